@@ -1,0 +1,45 @@
+// Rust source text to tokens (edition 2021 lexical rules).
+//
+// The compiler hands derive inputs over already lexed; this lexer serves the
+// rest: the contents of string literals that hold code (crate paths, bounds),
+// templates, and tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "token/token.h"
+
+namespace pm::lex {
+
+struct LexResult {
+  bool ok = false;
+  tok::TokenStream tokens;     // when ok
+  std::string error;           // when not ok: what went wrong, for tests and fuzzing
+  std::size_t error_offset = 0;
+};
+
+// Every token (and every group's whole, open and close span) gets `span`. The
+// text is copied once into shared storage that the tokens keep alive.
+LexResult lex(std::string_view text, tok::SpanId span);
+
+// For tests: each token gets its own span id, and `ranges[id]` is the byte
+// range [first, second) of the source that it covers (id 0, the call site, is
+// the empty range at 0). A group gets three ids: whole, open and close.
+struct SpanTable {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges{{0, 0}};
+  [[nodiscard]] std::string_view text(tok::SpanId id, std::string_view src) const {
+    auto [b, e] = ranges.at(id);
+    return src.substr(b, e - b);
+  }
+};
+LexResult lex_with_spans(std::string_view text, SpanTable& table);
+
+// Identifier characters (Unicode XID_Start / XID_Continue).
+bool is_xid_start(char32_t c);
+bool is_xid_continue(char32_t c);
+
+}  // namespace pm::lex

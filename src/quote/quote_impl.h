@@ -1,0 +1,2 @@
+// Implementation details of quote.h (compile-time template tokenization).
+#pragma once

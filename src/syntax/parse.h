@@ -1,0 +1,48 @@
+// The Rust grammar that a derive input contains.
+//
+// Every parser reads from a ParseStream and returns the TokenRange (or node)
+// that it consumed. Errors use the common Rust wording ("expected `,`",
+// "expected identifier", "unexpected end of input, expected ...").
+// Nesting is bounded (kMaxDepth): a deeper input is an error, not a stack
+// overflow.
+#pragma once
+
+#include <vector>
+
+#include "syntax/ast.h"
+#include "syntax/parse_stream.h"
+
+namespace pm::syntax {
+
+inline constexpr int kMaxDepth = 256;
+
+// The item: outer attributes, visibility, `struct`/`enum`/`union`, name,
+// generics, where clause and body. Takes ownership of the tokens.
+Result<DeriveInput> parse_derive_input(TokenStream tokens);
+
+// Outer attributes `#[...]`, as many as there are.
+Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in);
+// `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`, an invisible
+// group holding one of them, or nothing.
+Result<TokenRange> parse_visibility(ParseStream& in);
+
+// A path in type position: optional leading `::`, segments separated by `::`;
+// a segment is an identifier or `crate`/`self`/`super`/`Self`/`try`, with
+// optional generic arguments (with or without `::` before the `<`).
+Result<TokenRange> parse_type_path(ParseStream& in);
+// A type: paths with generic arguments and associated bindings, qualified
+// paths, references, raw pointers, arrays, slices, tuples, fn pointers,
+// impl/dyn trait objects, `!`, `_`, macro invocations and invisible groups.
+Result<TokenRange> parse_type(ParseStream& in);
+// Bounds after a `:`: `+`-separated trait bounds (`?`, `~const`, `for<..>`,
+// parenthesised, `Fn(A) -> B`) and lifetimes; a trailing `+` is allowed.
+Result<TokenRange> parse_bounds(ParseStream& in);
+// One where-predicate: `'a: 'b + 'c`, or `for<..>` Type `:` bounds.
+Result<TokenRange> parse_where_predicate(ParseStream& in);
+// An expression, stopping before a `,` (or `;`, `=>`) at its own level.
+Result<TokenRange> parse_expr(ParseStream& in);
+// Generic parameters `<...>` (when present) and, separately, a where clause.
+Result<Generics> parse_generics(ParseStream& in);
+Status parse_where_clause(ParseStream& in, Generics& g);
+
+}  // namespace pm::syntax

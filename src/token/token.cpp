@@ -1,0 +1,261 @@
+#include "token/token.h"
+
+#include <cassert>
+#include <stdexcept>
+
+namespace pm::tok {
+
+const Token* TokenRange::last() const {
+  const Token* prev = nullptr;
+  for (const Token* t = b; t != e; t = t->next()) prev = t;
+  return prev;
+}
+
+SharedText share_text(std::string text) {
+  auto owned = std::make_shared<const std::string>(std::move(text));
+  std::string_view view = *owned;
+  return {std::shared_ptr<const void>(owned, owned.get()), view};
+}
+
+void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
+  SharedText s = share_text(std::string(text));
+  Token t;
+  t.kind = Kind::Ident;
+  t.raw = raw;
+  t.span = span;
+  t.text = s.text;
+  t.keep = std::move(s.keep);
+  toks_.push_back(std::move(t));
+}
+
+void TokenStream::ident_static(std::string_view text, SpanId span, bool raw) {
+  Token t;
+  t.kind = Kind::Ident;
+  t.raw = raw;
+  t.span = span;
+  t.text = text;
+  toks_.push_back(std::move(t));
+}
+
+void TokenStream::punct(char c, Spacing spacing, SpanId span) {
+  Token t;
+  t.kind = Kind::Punct;
+  t.ch = c;
+  t.spacing = spacing;
+  t.span = span;
+  toks_.push_back(std::move(t));
+}
+
+void TokenStream::puncts(std::string_view chars, SpanId span, Spacing last) {
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    punct(chars[i], i + 1 == chars.size() ? last : Spacing::Joint, span);
+  }
+}
+
+void TokenStream::lifetime(std::string_view name, SpanId span) {
+  punct('\'', Spacing::Joint, span);
+  ident(name, span);
+}
+
+void TokenStream::literal(std::string_view source_text, SpanId span) {
+  SharedText s = share_text(std::string(source_text));
+  Token t;
+  t.kind = Kind::Literal;
+  t.span = span;
+  t.text = s.text;
+  t.keep = std::move(s.keep);
+  toks_.push_back(std::move(t));
+}
+
+void TokenStream::literal_static(std::string_view source_text, SpanId span) {
+  Token t;
+  t.kind = Kind::Literal;
+  t.span = span;
+  t.text = source_text;
+  toks_.push_back(std::move(t));
+}
+
+void TokenStream::int_literal(__int128 value, SpanId span) {
+  // Format by hand: the standard library has no 128-bit formatting.
+  unsigned __int128 mag = value < 0 ? -static_cast<unsigned __int128>(value)
+                                    : static_cast<unsigned __int128>(value);
+  char buf[48];
+  char* p = buf + sizeof(buf);
+  do {
+    *--p = static_cast<char>('0' + static_cast<int>(mag % 10));
+    mag /= 10;
+  } while (mag != 0);
+  if (value < 0) *--p = '-';
+  literal(std::string_view(p, static_cast<std::size_t>(buf + sizeof(buf) - p)), span);
+}
+
+void TokenStream::str_literal(std::string_view value, SpanId span) {
+  std::string s;
+  s.reserve(value.size() + 2);
+  s.push_back('"');
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(value[i]);
+    switch (c) {
+      case '"': s += "\\\""; break;
+      case '\\': s += "\\\\"; break;
+      case '\n': s += "\\n"; break;
+      case '\r': s += "\\r"; break;
+      case '\t': s += "\\t"; break;
+      case '\0': s += "\\0"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          s += "\\u{";
+          if (c >= 0x10) s.push_back(kHex[c >> 4]);
+          s.push_back(kHex[c & 0xf]);
+          s.push_back('}');
+        } else {
+          s.push_back(static_cast<char>(c));  // UTF-8 passes through unchanged
+        }
+    }
+  }
+  s.push_back('"');
+  literal(s, span);
+}
+
+std::size_t TokenStream::open_group(Delim d, SpanId span) { return open_group(d, span, span, span); }
+
+std::size_t TokenStream::open_group(Delim d, SpanId span, SpanId open, SpanId close) {
+  Token t;
+  t.kind = Kind::Group;
+  t.delim = d;
+  t.span = span;
+  t.open_span = open;
+  t.close_span = close;
+  toks_.push_back(std::move(t));
+  return toks_.size() - 1;
+}
+
+void TokenStream::close_group(std::size_t handle) {
+  if (handle >= toks_.size() || toks_[handle].kind != Kind::Group) {
+    throw std::logic_error("close_group: not an open group");
+  }
+  toks_[handle].len = static_cast<std::uint32_t>(toks_.size() - handle - 1);
+}
+
+void TokenStream::group(Delim d, const TokenStream& inner, SpanId span) {
+  std::size_t g = open_group(d, span);
+  append(inner);
+  close_group(g);
+}
+
+void TokenStream::append(const Token& t) { toks_.insert(toks_.end(), &t, t.next()); }
+
+void TokenStream::append(TokenRange r) { toks_.insert(toks_.end(), r.b, r.e); }
+
+void TokenStream::append(TokenStream&& s) {
+  if (toks_.empty()) {
+    toks_ = std::move(s.toks_);
+  } else {
+    toks_.insert(toks_.end(), std::make_move_iterator(s.toks_.begin()),
+                 std::make_move_iterator(s.toks_.end()));
+  }
+  s.toks_.clear();
+}
+
+std::string TokenStream::to_string() const { return render(range()); }
+
+namespace {
+
+void render_rec(TokenRange r, std::string& out, bool& first, bool& joint) {
+  for (const Token* t = r.b; t != r.e; t = t->next()) {
+    if (t->kind == Kind::Group && t->delim == Delim::None) {
+      render_rec(TokenRange::inside(*t), out, first, joint);
+      continue;
+    }
+    if (!first && !joint) out.push_back(' ');
+    first = false;
+    joint = false;
+    switch (t->kind) {
+      case Kind::Ident:
+        if (t->raw) out += "r#";
+        out += t->text;
+        break;
+      case Kind::Literal:
+        out += t->text;
+        break;
+      case Kind::Punct:
+        out.push_back(t->ch);
+        joint = t->spacing == Spacing::Joint;
+        break;
+      case Kind::Group: {
+        static constexpr char kOpen[] = "([{";
+        static constexpr char kClose[] = ")]}";
+        auto d = static_cast<int>(t->delim);
+        out.push_back(kOpen[d]);
+        TokenRange in = TokenRange::inside(*t);
+        bool inner_first = true;
+        bool inner_joint = false;
+        std::size_t before = out.size();
+        if (t->delim == Delim::Brace) out.push_back(' ');
+        render_rec(in, out, inner_first, inner_joint);
+        if (t->delim == Delim::Brace) {
+          if (out.size() == before + 1) {
+            // "{ }" for an empty brace group
+          } else {
+            out.push_back(' ');
+          }
+        }
+        out.push_back(kClose[d]);
+        break;
+      }
+    }
+  }
+}
+
+void dump_rec(TokenRange r, std::string& out) {
+  bool first = true;
+  for (const Token* t = r.b; t != r.e; t = t->next()) {
+    if (!first) out.push_back(' ');
+    first = false;
+    switch (t->kind) {
+      case Kind::Ident:
+        if (t->raw) out += "r#";
+        out += t->text;
+        break;
+      case Kind::Literal:
+        out += t->text;
+        break;
+      case Kind::Punct:
+        out.push_back(t->ch);
+        if (t->spacing == Spacing::Joint) out.push_back('+');
+        break;
+      case Kind::Group: {
+        static constexpr const char* kOpen[] = {"(", "[", "{", "\xC2\xAB"};
+        static constexpr const char* kClose[] = {")", "]", "}", "\xC2\xBB"};
+        auto d = static_cast<int>(t->delim);
+        out += kOpen[d];
+        dump_rec(TokenRange::inside(*t), out);
+        out += kClose[d];
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void render_to(TokenRange r, std::string& out) {
+  bool first = true;
+  bool joint = false;
+  render_rec(r, out, first, joint);
+}
+
+std::string render(TokenRange r) {
+  std::string out;
+  render_to(r, out);
+  return out;
+}
+
+std::string dump(TokenRange r) {
+  std::string out;
+  dump_rec(r, out);
+  return out;
+}
+
+}  // namespace pm::tok
