@@ -1,0 +1,57 @@
+// Helpers shared by the unit tests: lex Rust text with one span per token,
+// so that a test can ask which source text an error or a token points at, and
+// normalize expected output by lexing and rendering it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "lex/lexer.h"
+#include "syntax/error.h"
+#include "token/token.h"
+
+namespace pm::test {
+
+// Source text with its span table. Keep it alive while tokens lexed from it
+// are in use.
+struct Source {
+  std::string text;
+  lex::SpanTable spans;
+  tok::TokenStream tokens;
+
+  explicit Source(std::string_view src) : text(src) {
+    lex::LexResult r = lex::lex_with_spans(text, spans);
+    if (!r.ok) {
+      ADD_FAILURE() << "test input does not lex: " << r.error << " in: " << text;
+    }
+    tokens = std::move(r.tokens);
+  }
+  // The source text under a span; "<call site>" for the call site.
+  [[nodiscard]] std::string at(tok::SpanId id) const {
+    if (id == tok::kCallSite) return "<call site>";
+    if (id >= spans.ranges.size()) return "<foreign span>";
+    return std::string(spans.text(id, text));
+  }
+  // Where an error points: the text under its start span, and, when the end
+  // span differs, ".." and the text under the end span.
+  [[nodiscard]] std::string where(const syntax::Error& e) const {
+    std::string s = at(e.start);
+    if (e.end != e.start) s += ".." + at(e.end);
+    return s;
+  }
+};
+
+// Rust text rendered with the one spacing rule, for comparing generated
+// tokens with expected text written by hand.
+inline std::string normalize(std::string_view rust) {
+  lex::LexResult r = lex::lex(rust, tok::kCallSite);
+  if (!r.ok) {
+    ADD_FAILURE() << "expected text does not lex: " << r.error << " in: " << rust;
+    return {};
+  }
+  return r.tokens.to_string();
+}
+
+}  // namespace pm::test
