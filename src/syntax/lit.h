@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "token/token.h"  // i128
+
 namespace pm::syntax::lit {
 
 enum class LitKind : std::uint8_t { Int, Float, Str, ByteStr, CStr, Char, Byte, Unknown };
@@ -42,7 +44,7 @@ std::optional<IntLit> int_value(std::string_view text);
 // an unsigned target, or any non-digit).
 template <class T>
 using Parsed = std::variant<T, const char*>;
-Parsed<__int128> parse_i128(std::string_view digits);
+Parsed<i128> parse_i128(std::string_view digits);
 Parsed<std::uint32_t> parse_u32(std::string_view digits);
 
 }  // namespace pm::syntax::lit

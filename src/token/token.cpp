@@ -75,10 +75,9 @@ void TokenStream::literal_static(std::string_view source_text, SpanId span) {
   toks_.push_back(std::move(t));
 }
 
-void TokenStream::int_literal(__int128 value, SpanId span) {
+void TokenStream::int_literal(i128 value, SpanId span) {
   // Format by hand: the standard library has no 128-bit formatting.
-  unsigned __int128 mag = value < 0 ? -static_cast<unsigned __int128>(value)
-                                    : static_cast<unsigned __int128>(value);
+  u128 mag = value < 0 ? -static_cast<u128>(value) : static_cast<u128>(value);
   char buf[48];
   char* p = buf + sizeof(buf);
   do {
@@ -96,12 +95,24 @@ void TokenStream::str_literal(std::string_view value, SpanId span) {
   for (std::size_t i = 0; i < value.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(value[i]);
     switch (c) {
-      case '"': s += "\\\""; break;
-      case '\\': s += "\\\\"; break;
-      case '\n': s += "\\n"; break;
-      case '\r': s += "\\r"; break;
-      case '\t': s += "\\t"; break;
-      case '\0': s += "\\0"; break;
+      case '"':
+        s += "\\\"";
+        break;
+      case '\\':
+        s += "\\\\";
+        break;
+      case '\n':
+        s += "\\n";
+        break;
+      case '\r':
+        s += "\\r";
+        break;
+      case '\t':
+        s += "\\t";
+        break;
+      case '\0':
+        s += "\\0";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           static constexpr char kHex[] = "0123456789abcdef";
@@ -118,7 +129,9 @@ void TokenStream::str_literal(std::string_view value, SpanId span) {
   literal(s, span);
 }
 
-std::size_t TokenStream::open_group(Delim d, SpanId span) { return open_group(d, span, span, span); }
+std::size_t TokenStream::open_group(Delim d, SpanId span) {
+  return open_group(d, span, span, span);
+}
 
 std::size_t TokenStream::open_group(Delim d, SpanId span, SpanId open, SpanId close) {
   Token t;
@@ -162,46 +175,70 @@ std::string TokenStream::to_string() const { return render(range()); }
 
 namespace {
 
-void render_rec(TokenRange r, std::string& out, bool& first, bool& joint) {
-  for (const Token* t = r.b; t != r.e; t = t->next()) {
-    if (t->kind == Kind::Group && t->delim == Delim::None) {
-      render_rec(TokenRange::inside(*t), out, first, joint);
+// Iterative, so that no nesting depth can exhaust the stack. An invisible
+// group renders as its contents alone, so it only needs the position where
+// it ends; a delimited group also needs its closing character.
+void render_iter(TokenRange r, std::string& out) {
+  struct Frame {
+    const Token* end;  // one past the group's contents
+    char close;        // 0 for an invisible group
+    bool brace;
+    std::size_t body;  // out.size() once the opening text was written
+  };
+  static constexpr char kOpen[] = "([{";
+  static constexpr char kClose[] = ")]}";
+  std::vector<Frame> stack;
+  bool first = true;
+  bool joint = false;
+  const Token* t = r.b;
+  const Token* end = r.e;
+  for (;;) {
+    if (t == end) {
+      if (stack.empty()) break;
+      Frame f = stack.back();
+      stack.pop_back();
+      end = stack.empty() ? r.e : stack.back().end;
+      if (f.close == 0) continue;
+      if (f.brace && out.size() != f.body) out.push_back(' ');
+      out.push_back(f.close);
+      // The group counts as one token tree for the spacing that follows.
+      joint = false;
+      first = false;
+      continue;
+    }
+    const Token* cur = t;
+    t = cur->next();
+    if (cur->kind == Kind::Group && cur->delim == Delim::None) {
+      stack.push_back({t, 0, false, 0});
+      t = cur + 1;
+      end = cur->next();
       continue;
     }
     if (!first && !joint) out.push_back(' ');
     first = false;
     joint = false;
-    switch (t->kind) {
+    switch (cur->kind) {
       case Kind::Ident:
-        if (t->raw) out += "r#";
-        out += t->text;
+        if (cur->raw) out += "r#";
+        out += cur->text;
         break;
       case Kind::Literal:
-        out += t->text;
+        out += cur->text;
         break;
       case Kind::Punct:
-        out.push_back(t->ch);
-        joint = t->spacing == Spacing::Joint;
+        out.push_back(cur->ch);
+        joint = cur->spacing == Spacing::Joint;
         break;
       case Kind::Group: {
-        static constexpr char kOpen[] = "([{";
-        static constexpr char kClose[] = ")]}";
-        auto d = static_cast<int>(t->delim);
+        auto d = static_cast<int>(cur->delim);
         out.push_back(kOpen[d]);
-        TokenRange in = TokenRange::inside(*t);
-        bool inner_first = true;
-        bool inner_joint = false;
-        std::size_t before = out.size();
-        if (t->delim == Delim::Brace) out.push_back(' ');
-        render_rec(in, out, inner_first, inner_joint);
-        if (t->delim == Delim::Brace) {
-          if (out.size() == before + 1) {
-            // "{ }" for an empty brace group
-          } else {
-            out.push_back(' ');
-          }
-        }
-        out.push_back(kClose[d]);
+        bool brace = cur->delim == Delim::Brace;
+        if (brace) out.push_back(' ');
+        stack.push_back({t, kClose[d], brace, out.size()});
+        t = cur + 1;
+        end = cur->next();
+        // Contents start fresh: no space after the opening delimiter.
+        first = true;
         break;
       }
     }
@@ -240,11 +277,7 @@ void dump_rec(TokenRange r, std::string& out) {
 
 }  // namespace
 
-void render_to(TokenRange r, std::string& out) {
-  bool first = true;
-  bool joint = false;
-  render_rec(r, out, first, joint);
-}
+void render_to(TokenRange r, std::string& out) { render_iter(r, out); }
 
 std::string render(TokenRange r) {
   std::string out;

@@ -22,6 +22,13 @@
 #include <string_view>
 #include <vector>
 
+namespace pm {
+// 128-bit integers (discriminants, literal values). `__extension__` keeps
+// -Wpedantic quiet about the non-standard type; use these names everywhere.
+__extension__ typedef __int128 i128;
+__extension__ typedef unsigned __int128 u128;
+}  // namespace pm
+
 namespace pm::tok {
 
 // Opaque handle into the compiler's span table. The C++ side never interprets
@@ -35,17 +42,17 @@ enum class Spacing : std::uint8_t { Alone, Joint };
 
 struct Token {
   Kind kind = Kind::Punct;
-  Delim delim = Delim::None;          // Group only
-  Spacing spacing = Spacing::Alone;   // Punct only
-  bool raw = false;                   // Ident only: written as r#text
-  char ch = 0;                        // Punct only: the ASCII punctuation character
-  std::uint32_t len = 0;              // Group only: number of records inside
-  SpanId span = kCallSite;            // the token's span; for a group its whole span
-  SpanId open_span = kCallSite;       // Group only
-  SpanId close_span = kCallSite;      // Group only
-  std::uint32_t src = 0;              // 1 + index of the input token this was copied from, or 0
-  std::string_view text;              // Ident: without the r# prefix; Literal: source text
-  std::shared_ptr<const void> keep;   // keeps `text` alive when it is not static or input text
+  Delim delim = Delim::None;         // Group only
+  Spacing spacing = Spacing::Alone;  // Punct only
+  bool raw = false;                  // Ident only: written as r#text
+  char ch = 0;                       // Punct only: the ASCII punctuation character
+  std::uint32_t len = 0;             // Group only: number of records inside
+  SpanId span = kCallSite;           // the token's span; for a group its whole span
+  SpanId open_span = kCallSite;      // Group only
+  SpanId close_span = kCallSite;     // Group only
+  std::uint32_t src = 0;             // 1 + index of the input token this was copied from, or 0
+  std::string_view text;             // Ident: without the r# prefix; Literal: source text
+  std::shared_ptr<const void> keep;  // keeps `text` alive when it is not static or input text
 
   [[nodiscard]] bool is_group() const { return kind == Kind::Group; }
   [[nodiscard]] bool is_group(Delim d) const { return kind == Kind::Group && delim == d; }
@@ -105,7 +112,7 @@ class TokenStream {
   void literal(std::string_view source_text, SpanId span = kCallSite);
   void literal_static(std::string_view source_text, SpanId span = kCallSite);
   // An unsuffixed decimal integer literal; a negative value is one token with a leading '-'.
-  void int_literal(__int128 value, SpanId span = kCallSite);
+  void int_literal(i128 value, SpanId span = kCallSite);
   // A string literal whose value is `value`, escaped as Rust requires.
   void str_literal(std::string_view value, SpanId span = kCallSite);
 
