@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what a fresh machine lacks, then builds with
-# warnings as errors and runs every test, once plainly and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole test suite: installs what a fresh machine lacks, then builds the
+# C++ core with warnings as errors and runs its unit tests, once plainly and
+# once under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes the
+# syntax layer briefly, and runs the tests that go through the Rust compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 jobs=$(nproc)
 
 bash tools/install-deps.sh
@@ -19,3 +19,11 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPM_WERROR=ON -DPM_S
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== Syntax layer: a short libFuzzer run under ASan and UBSan"
+bash tools/fuzz.sh "${PM_FUZZ_SECONDS:-60}"
+
+echo "== Through the Rust compiler: pass crates, compile-fail cases, packaging, rustc 1.63"
+bash tools/rust-tests.sh
+
+echo "== all tests passed"

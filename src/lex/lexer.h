@@ -11,24 +11,36 @@
 #include <utility>
 #include <vector>
 
+#include "lex/unicode.h"
 #include "token/token.h"
 
 namespace pm::lex {
 
 struct LexResult {
   bool ok = false;
-  tok::TokenStream tokens;     // when ok
-  std::string error;           // when not ok: what went wrong, for tests and fuzzing
+  tok::TokenStream tokens;  // when ok
+  std::string error;        // when not ok: what went wrong, for tests and fuzzing
   std::size_t error_offset = 0;
 };
 
 // Every token (and every group's whole, open and close span) gets `span`. The
 // text is copied once into shared storage that the tokens keep alive.
+//
+// Spacing: a punctuation character is Joint when the character right after it
+// begins another Punct token (a `'` counts when it begins a lifetime, a `/` not
+// when it begins a comment); so `::` is `:` Joint, `:` Alone, and `&'a` gives a
+// Joint `&`. The `'` of a lifetime is always Joint. A doc comment becomes
+// `#[doc = r"..."]` (`#![...]`, with a Joint `#`, for an inner one), with the
+// fewest `#` around the raw string that its text allows.
+// Failures (ok == false) carry a short English reason and the byte offset;
+// callers report their own message.
 LexResult lex(std::string_view text, tok::SpanId span);
 
 // For tests: each token gets its own span id, and `ranges[id]` is the byte
 // range [first, second) of the source that it covers (id 0, the call site, is
-// the empty range at 0). A group gets three ids: whole, open and close.
+// the empty range at 0). A group gets three ids: whole, open and close. The
+// tokens that a doc comment becomes share one id, the comment's range. New ids
+// are appended, so one table can serve several texts.
 struct SpanTable {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges{{0, 0}};
   [[nodiscard]] std::string_view text(tok::SpanId id, std::string_view src) const {
@@ -37,9 +49,5 @@ struct SpanTable {
   }
 };
 LexResult lex_with_spans(std::string_view text, SpanTable& table);
-
-// Identifier characters (Unicode XID_Start / XID_Continue).
-bool is_xid_start(char32_t c);
-bool is_xid_continue(char32_t c);
 
 }  // namespace pm::lex

@@ -1,1 +1,109 @@
-// placeholder
+#include "quote/quote.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "syntax/error.h"
+
+namespace pm::quote::detail {
+
+namespace {
+
+[[noreturn]] void misuse(std::string what, std::string_view name, std::string_view source) {
+  what += " #";
+  what += name;
+  what += " in quote template `";
+  what += source;
+  what += '`';
+  throw syntax::InternalError{std::move(what)};
+}
+
+bool points_into(const tok::TokenStream& s, tok::TokenRange r) {
+  if (r.empty() || s.empty()) return false;
+  std::less<const tok::Token*> lt;
+  return !lt(r.b, s.data()) && lt(r.b, s.data() + s.records());
+}
+
+// The value `v` was just appended to `out` and a punctuation character of the
+// template follows it directly: its last punctuation token becomes joint, as
+// if the value's text stood in the template.
+void join_last(tok::TokenStream& out, tok::TokenRange v) {
+  const tok::Token* last = v.last();
+  if (!last->is_punct()) return;
+  const std::size_t at = out.records() - v.records() + static_cast<std::size_t>(last - v.b);
+  // The records belong to `out`, which is not const; TokenStream only hands
+  // out const views of them.
+  const_cast<tok::Token*>(out.data() + at)->spacing = tok::Spacing::Joint;
+}
+
+}  // namespace
+
+void replay(tok::TokenStream& out, std::string_view source, std::span<const TTok> toks,
+            std::span<const std::string_view> names, tok::SpanId span,
+            std::initializer_list<Hole> holes) {
+  // Bind every hole name to its value before writing anything, so that a
+  // misuse throws with `out` unchanged.
+  std::array<tok::TokenRange, kMaxHoles> bound{};
+  std::array<bool, kMaxHoles> have{};
+  for (const Hole& h : holes) {
+    std::size_t i = 0;
+    while (i < names.size() && names[i] != h.name) ++i;
+    if (i == names.size()) misuse("a value is bound to the unknown hole", h.name, source);
+    if (have[i]) misuse("two values are bound to the hole", h.name, source);
+    have[i] = true;
+    bound[i] = h.value.range();
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!have[i]) misuse("no value is bound to the hole", names[i], source);
+  }
+  // A value that points into `out` itself would dangle once `out` grows.
+  std::optional<tok::TokenStream> copies[kMaxHoles];
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (points_into(out, bound[i])) {
+      copies[i].emplace();
+      copies[i]->append(bound[i]);
+      bound[i] = copies[i]->range();
+    }
+  }
+
+  std::array<std::size_t, kMaxDepth> groups{};
+  for (std::size_t k = 0; k < toks.size(); ++k) {
+    const TTok& t = toks[k];
+    switch (t.op) {
+      case Op::Ident:
+        out.ident_static(t.text, span);
+        break;
+      case Op::RawIdent:
+        out.ident_static(t.text, span, true);
+        break;
+      case Op::Punct:
+        out.punct(t.ch, t.spacing, span);
+        break;
+      case Op::PunctBeforeHole: {
+        const tok::TokenRange v = bound[toks[k + 1].aux];
+        const bool joint = !v.empty() && v.b->is_punct();
+        out.punct(t.ch, joint ? tok::Spacing::Joint : tok::Spacing::Alone, span);
+        break;
+      }
+      case Op::Literal:
+        out.literal_static(t.text, span);
+        break;
+      case Op::Open:
+        groups[t.aux] = out.open_group(t.delim, span);
+        break;
+      case Op::Close:
+        out.close_group(groups[t.aux]);
+        break;
+      case Op::Hole: {
+        const tok::TokenRange v = bound[t.aux];
+        out.append(v);
+        if (t.spacing == tok::Spacing::Joint && !v.empty()) join_last(out, v);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace pm::quote::detail

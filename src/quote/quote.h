@@ -5,12 +5,18 @@
 //       {"ig", split.impl_generics}, {"trait", trait_path}, {"name", *input.ident},
 //       {"tg", split.type_generics}, {"wc", split.where_clause}});
 //
-// Template syntax: ordinary Rust tokens (identifiers, lifetimes, punctuation,
-// (), [], {} groups, string and integer literals); `#name` is a hole, filled
-// with the value bound to that name (a '#' followed by anything but an
-// identifier character is a literal '#', as in `#[inline]`). Punctuation
-// spacing follows the template text: a punctuation character directly
-// followed by another is joint.
+// Template syntax: ordinary Rust tokens (ASCII identifiers, raw identifiers
+// `r#x`, lifetimes, punctuation, (), [], {} groups, string, character and
+// integer literals); `#name` is a hole, filled with the value bound to that
+// name, which may appear several times (a '#' followed by anything but an
+// identifier start is a literal '#', as in `#[inline]`, `#!` or `# x`; `r#x`
+// is a raw identifier, never `r` and a hole). Punctuation spacing follows the
+// template text as the lexer reads it: a punctuation character directly
+// followed by another (or by a lifetime's apostrophe) is joint; directly before
+// a hole it is joint when the value starts with a punctuation token, so `<#ty>`
+// spaces like the text it stands for. Comments, float and prefixed literals
+// (b"..", r"..") are refused, as are unbalanced delimiters and characters that
+// start no token: a malformed template does not compile (static_assert).
 //
 // Every token that the template writes carries the call-site span (or the span
 // given to quote_spanned); interpolated tokens keep their own spans.

@@ -1,2 +1,286 @@
-// Implementation details of quote.h (compile-time template tokenization).
+// Implementation details of quote.h: compile-time template tokenization.
+//
+// A template is scanned twice by the same constexpr loop: once to count its
+// tokens and holes, once to fill arrays of exactly that size. Both results are
+// static constexpr members of Compiled<S>, so each distinct template text is
+// tokenized once per program, by the compiler; at run time quote() only walks
+// the finished array. Token text is a view into the template parameter object
+// (static storage), so replaying allocates nothing for it.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "token/token.h"
+
+namespace pm::quote {
+
+struct Hole;
+
+namespace detail {
+
+enum class Op : std::uint8_t {
+  Ident,
+  RawIdent,
+  Punct,
+  PunctBeforeHole,  // joint when the value of the hole that follows starts with a punct
+  Literal,
+  Open,
+  Close,
+  Hole,
+};
+
+struct TTok {
+  Op op = Op::Punct;
+  tok::Delim delim = tok::Delim::None;         // Open, Close
+  tok::Spacing spacing = tok::Spacing::Alone;  // Punct; Hole: a punct follows at once
+  char ch = 0;                                 // Punct
+  std::uint32_t aux = 0;                       // Hole: index of its name; Open/Close: nesting depth
+  std::string_view text;                       // Ident (without r#), Literal, Hole name
+};
+
+// Why a template was refused (checked by static_assert in Compiled<S>).
+enum class Err : std::uint8_t {
+  None,
+  UnknownChar,
+  Unbalanced,
+  TooDeep,
+  TooManyHoles,
+  Unterminated,
+  BadLifetime,
+  Unsupported,
+};
+
+inline constexpr std::uint32_t kMaxDepth = 32;
+inline constexpr std::uint32_t kMaxHoles = 32;
+
+struct Sizes {
+  std::uint32_t tokens = 0;
+  std::uint32_t holes = 0;  // distinct hole names
+  Err err = Err::None;
+  std::uint32_t err_at = 0;  // byte offset into the template
+};
+
+constexpr bool is_ident_start(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+constexpr bool is_ident_continue(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
+// Characters that become punctuation tokens on their own ('\'' and '#' have
+// their own rules).
+constexpr bool is_punct_char(char c) {
+  switch (c) {
+    case '~':
+    case '!':
+    case '@':
+    case '$':
+    case '%':
+    case '^':
+    case '&':
+    case '*':
+    case '-':
+    case '+':
+    case '=':
+    case '|':
+    case ':':
+    case ';':
+    case ',':
+    case '.':
+    case '<':
+    case '>':
+    case '/':
+    case '?':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The one scanner. With `toks`/`names` null it only counts; otherwise it
+// writes exactly the counted number of entries. Loops only, no recursion, so
+// that long templates stay cheap to compile.
+constexpr Sizes scan(std::string_view s, TTok* toks, std::string_view* names) {
+  Sizes z;
+  std::array<tok::Delim, kMaxDepth> open{};
+  std::array<std::string_view, kMaxHoles> seen{};  // distinct hole names so far
+  std::uint32_t depth = 0;
+  const std::size_t n = s.size();
+  auto fail = [&](Err e, std::size_t at) {
+    z.err = e;
+    z.err_at = static_cast<std::uint32_t>(at);
+    return z;
+  };
+  auto emit = [&](const TTok& t) {
+    if (toks) toks[z.tokens] = t;
+    ++z.tokens;
+  };
+  // A punctuation character is joint when a punctuation token follows at once,
+  // as the lexer decides it: another punct char, a '#' that is not a hole, or
+  // the apostrophe of a lifetime (not of a character literal). Directly before
+  // a hole it is decided at run time by the value's first token; likewise a
+  // value's last punctuation becomes joint when one follows the hole at once.
+  auto joint_after = [&](std::size_t i) {
+    if (i >= n) return tok::Spacing::Alone;
+    if (is_punct_char(s[i])) return tok::Spacing::Joint;
+    if (s[i] == '#') {  // a literal '#', not a hole
+      return i + 1 < n && is_ident_start(s[i + 1]) ? tok::Spacing::Alone : tok::Spacing::Joint;
+    }
+    if (s[i] == '\'' && i + 1 < n && is_ident_start(s[i + 1]) && !(i + 2 < n && s[i + 2] == '\''))
+      return tok::Spacing::Joint;
+    return tok::Spacing::Alone;
+  };
+  auto ident_end = [&](std::size_t i) {
+    while (i < n && is_ident_continue(s[i])) ++i;
+    return i;
+  };
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = s[i];
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#' && i + 1 < n && is_ident_start(s[i + 1])) {
+      const std::size_t e = ident_end(i + 1);
+      const std::string_view name = s.substr(i + 1, e - i - 1);
+      std::uint32_t idx = 0;
+      while (idx < z.holes && seen[idx] != name) ++idx;
+      if (idx == z.holes) {
+        if (z.holes == kMaxHoles) return fail(Err::TooManyHoles, i);
+        seen[z.holes++] = name;
+        if (names) names[idx] = name;
+      }
+      emit({Op::Hole, tok::Delim::None, joint_after(e), 0, idx, name});
+      i = e;
+    } else if (is_ident_start(c)) {
+      const std::size_t e = ident_end(i);
+      const std::string_view word = s.substr(i, e - i);
+      if (word == "r" && e + 1 < n && s[e] == '#' && is_ident_start(s[e + 1])) {
+        const std::size_t re = ident_end(e + 1);
+        emit({Op::RawIdent, tok::Delim::None, tok::Spacing::Alone, 0, 0,
+              s.substr(e + 1, re - e - 1)});
+        i = re;
+        continue;
+      }
+      if (e < n && (s[e] == '"' || s[e] == '\''))
+        return fail(Err::Unsupported, i);  // b"..", r"..", c'..'
+      emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, word});
+      i = e;
+    } else if (c >= '0' && c <= '9') {
+      const std::size_t e = ident_end(i);
+      if (e + 1 < n && s[e] == '.' && s[e + 1] >= '0' && s[e + 1] <= '9') {
+        return fail(Err::Unsupported, i);  // float literals
+      }
+      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, e - i)});
+      i = e;
+    } else if (c == '"') {
+      std::size_t e = i + 1;
+      while (e < n && s[e] != '"') e += s[e] == '\\' ? 2 : 1;
+      if (e >= n) return fail(Err::Unterminated, i);
+      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, e + 1 - i)});
+      i = e + 1;
+    } else if (c == '\'') {
+      if (i + 1 < n && s[i + 1] == '\\') {  // '\n', '\'', '\u{..}'
+        std::size_t e = i + 3;
+        while (e < n && s[e] != '\'') ++e;
+        if (e >= n) return fail(Err::Unterminated, i);
+        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, e + 1 - i)});
+        i = e + 1;
+      } else if (i + 2 < n && s[i + 2] == '\'') {  // 'x'
+        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, 3)});
+        i += 3;
+      } else if (i + 1 < n && is_ident_start(s[i + 1])) {  // 'a
+        const std::size_t e = ident_end(i + 1);
+        emit({Op::Punct, tok::Delim::None, tok::Spacing::Joint, '\'', 0, {}});
+        emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i + 1, e - i - 1)});
+        i = e;
+      } else {
+        return fail(Err::BadLifetime, i);
+      }
+    } else if (c == '(' || c == '[' || c == '{') {
+      if (depth == kMaxDepth) return fail(Err::TooDeep, i);
+      const tok::Delim d = c == '('   ? tok::Delim::Paren
+                           : c == '[' ? tok::Delim::Bracket
+                                      : tok::Delim::Brace;
+      open[depth] = d;
+      emit({Op::Open, d, tok::Spacing::Alone, 0, depth, {}});
+      ++depth;
+      ++i;
+    } else if (c == ')' || c == ']' || c == '}') {
+      const tok::Delim d = c == ')'   ? tok::Delim::Paren
+                           : c == ']' ? tok::Delim::Bracket
+                                      : tok::Delim::Brace;
+      if (depth == 0 || open[depth - 1] != d) return fail(Err::Unbalanced, i);
+      --depth;
+      emit({Op::Close, d, tok::Spacing::Alone, 0, depth, {}});
+      ++i;
+    } else if (c == '/' && i + 1 < n && (s[i + 1] == '/' || s[i + 1] == '*')) {
+      return fail(Err::Unsupported, i);  // comments
+    } else if (is_punct_char(c) || c == '#') {
+      const bool before_hole = i + 2 < n && s[i + 1] == '#' && is_ident_start(s[i + 2]);
+      emit({before_hole ? Op::PunctBeforeHole : Op::Punct,
+            tok::Delim::None,
+            before_hole ? tok::Spacing::Alone : joint_after(i + 1),
+            c,
+            0,
+            {}});
+      ++i;
+    } else {
+      return fail(Err::UnknownChar, i);
+    }
+  }
+  if (depth != 0) return fail(Err::Unbalanced, n);
+  return z;
+}
+
+template <std::size_t N, std::size_t H>
+struct Tables {
+  std::array<TTok, N> toks{};
+  std::array<std::string_view, H> names{};
+};
+
+template <std::size_t N, std::size_t H>
+constexpr Tables<N, H> build(std::string_view s) {
+  Tables<N, H> t;
+  scan(s, t.toks.data(), t.names.data());
+  return t;
+}
+
+template <FixedString S>
+struct Compiled {
+  static constexpr Sizes sizes = scan(S.view(), nullptr, nullptr);
+  static_assert(sizes.err != Err::UnknownChar,
+                "quote template: a character that no Rust token starts with");
+  static_assert(sizes.err != Err::Unbalanced, "quote template: unbalanced (), [] or {}");
+  static_assert(sizes.err != Err::TooDeep, "quote template: groups nest too deeply");
+  static_assert(sizes.err != Err::TooManyHoles, "quote template: too many distinct holes");
+  static_assert(sizes.err != Err::Unterminated, "quote template: unterminated literal");
+  static_assert(sizes.err != Err::BadLifetime,
+                "quote template: '\\'' starts no lifetime or character");
+  static_assert(sizes.err != Err::Unsupported,
+                "quote template: comments, float literals and prefixed literals are not supported");
+  static constexpr Tables<sizes.tokens, sizes.holes> tables =
+      build<sizes.tokens, sizes.holes>(S.view());
+};
+
+// The run-time half, shared by every template (quote.cpp).
+void replay(tok::TokenStream& out, std::string_view source, std::span<const TTok> toks,
+            std::span<const std::string_view> names, tok::SpanId span,
+            std::initializer_list<Hole> holes);
+
+}  // namespace detail
+
+template <FixedString S>
+void quote(tok::TokenStream& out, std::initializer_list<Hole> holes) {
+  using C = detail::Compiled<S>;
+  detail::replay(out, S.view(), C::tables.toks, C::tables.names, tok::kCallSite, holes);
+}
+
+template <FixedString S>
+void quote_spanned(tok::TokenStream& out, tok::SpanId span, std::initializer_list<Hole> holes) {
+  using C = detail::Compiled<S>;
+  detail::replay(out, S.view(), C::tables.toks, C::tables.names, span, holes);
+}
+
+}  // namespace pm::quote

@@ -1,1 +1,118 @@
-// placeholder
+// Outer attributes and visibilities: the two prefixes that an item, a field
+// and a variant share.
+#include <string>
+#include <vector>
+
+#include "syntax/parse.h"
+
+namespace pm::syntax {
+
+namespace {
+
+// A simple path as attributes and `pub(in ...)` write it: an optional leading
+// `::`, then identifiers separated by `::`. Keywords are accepted as segments
+// (`crate::x`, `self`), since these paths name modules and attribute
+// namespaces, not types.
+Result<TokenRange> parse_simple_path(ParseStream& in) {
+  const Token* start = in.pos();
+  in.eat_puncts("::");
+  for (;;) {
+    PM_TRY([[maybe_unused]] const Token* seg, parse_any_ident(in));
+    if (!in.peek_puncts("::")) break;
+    in.eat_puncts("::");
+  }
+  return in.since(start);
+}
+
+// The contents of one `[...]`: path, then nothing, a delimited group or
+// `= value`.
+Status parse_meta(ParseStream& in, Attribute& a) {
+  PM_TRY(a.path, parse_simple_path(in));
+  const Token* t = in.peek();
+  if (t != nullptr && t->is_group() && t->delim != tok::Delim::None) {
+    a.meta = Attribute::Meta::List;
+    a.list = in.next();
+  } else if (t != nullptr && t->is_punct('=')) {
+    a.meta = Attribute::Meta::NameValue;
+    a.eq = in.next();
+    if (in.empty()) return in.error("expected an expression");
+    a.value = in.rest();
+    in.reset(in.end());
+  }
+  return in.expect_end();
+}
+
+// True when `r` is exactly one of the restrictions that `pub(...)` takes:
+// `crate`, `self`, `super` or `in` followed by a path. Anything else in the
+// parentheses (`pub (crate::T)` in a tuple struct) belongs to a type.
+bool is_restriction(TokenRange r) {
+  if (r.empty()) return false;
+  const Token& first = *r.b;
+  // `in` cannot begin a type, so it commits to a restriction even when the
+  // path after it is malformed.
+  if (first.is_ident("in")) return true;
+  return r.records() == 1 &&
+         (first.is_ident("crate") || first.is_ident("self") || first.is_ident("super"));
+}
+
+// `pub` and its optional restriction, or nothing, at the current position.
+Result<TokenRange> parse_pub(ParseStream& in) {
+  const Token* start = in.pos();
+  if (in.eat_ident("pub") == nullptr) return in.since(start);
+  const Token* g = in.peek();
+  if (g == nullptr || !g->is_group(tok::Delim::Paren) || !is_restriction(TokenRange::inside(*g))) {
+    return in.since(start);
+  }
+  in.next();
+  ParseStream inner = ParseStream::inside(*g);
+  if (inner.eat_ident("in") != nullptr) {
+    PM_TRY([[maybe_unused]] TokenRange path, parse_simple_path(inner));
+    PM_TRY_STATUS(inner.expect_end());
+  }
+  return in.since(start);
+}
+
+}  // namespace
+
+Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
+  std::vector<Attribute> attrs;
+  while (in.peek_punct('#')) {
+    Attribute a;
+    a.pound = in.next();
+    const Token* b = in.peek();
+    if (b == nullptr || !b->is_group(tok::Delim::Bracket)) {
+      // `#!` (an inner attribute) lands here too: the compiler never hands
+      // one over with a derive input, so it is just malformed input.
+      return in.error("expected square brackets");
+    }
+    a.bracket = in.next();
+    TokenRange content = TokenRange::inside(*b);
+    // An attribute that came through a `$m:meta` fragment arrives wrapped in
+    // an invisible group.
+    const Token* only = content.b;
+    bool wrapped =
+        !content.empty() && only->is_group(tok::Delim::None) && only->next() == content.e;
+    ParseStream inner = ParseStream::inside(wrapped ? *only : *b);
+    PM_TRY_STATUS(parse_meta(inner, a));
+    attrs.push_back(a);
+  }
+  return attrs;
+}
+
+Result<TokenRange> parse_visibility(ParseStream& in) {
+  const Token* g = in.peek();
+  if (g != nullptr && g->is_group(tok::Delim::None)) {
+    // A `$vis:vis` fragment: an invisible group holding a whole visibility,
+    // possibly none at all. Any other invisible group (a `$t:ty` in a tuple
+    // field) is not ours.
+    ParseStream inner = ParseStream::inside(*g);
+    auto v = parse_pub(inner);
+    if (!v.ok() || !inner.empty()) return TokenRange{in.pos(), in.pos()};
+    in.next();
+    if (v->empty()) return TokenRange{in.pos(), in.pos()};
+    return TokenRange{g, g->next()};
+  }
+  return parse_pub(in);
+}
+
+}  // namespace pm::syntax

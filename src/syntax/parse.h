@@ -41,6 +41,26 @@ Result<TokenRange> parse_bounds(ParseStream& in);
 Result<TokenRange> parse_where_predicate(ParseStream& in);
 // An expression, stopping before a `,` (or `;`, `=>`) at its own level.
 Result<TokenRange> parse_expr(ParseStream& in);
+// The same grammars for a parser already inside a nested construct: `depth`
+// counts the enclosing types, expressions, bounds and argument lists, and a
+// parse deeper than kMaxDepth fails with "nesting too deep".
+Result<TokenRange> parse_type_path(ParseStream& in, int depth);
+Result<TokenRange> parse_type(ParseStream& in, int depth);
+Result<TokenRange> parse_bounds(ParseStream& in, int depth);
+Result<TokenRange> parse_expr(ParseStream& in, int depth);
+// A path in expression position: generic arguments only after `::` (the
+// turbofish `f::<T>`), or a qualified path `<T as Trait>::f`.
+Result<TokenRange> parse_expr_path(ParseStream& in, int depth);
+// A const generic argument or a const parameter's default: a literal, `-` and
+// a literal, `true`/`false`, a block `{...}`, or a path. Unlike parse_expr it
+// stops before a `>`.
+Result<TokenRange> parse_const_arg(ParseStream& in, int depth = 0);
+// The one token that `r` is, looking through any number of invisible groups
+// around it (`«««"x"»»»` gives the literal): nullptr when `r` is empty or
+// holds more than one token tree at some level. A delimited group is a token
+// like any other and is returned, not entered.
+const Token* single_token_through_none_groups(TokenRange r);
+
 // Generic parameters `<...>` (when present) and, separately, a where clause.
 Result<Generics> parse_generics(ParseStream& in);
 Status parse_where_clause(ParseStream& in, Generics& g);

@@ -1,1 +1,129 @@
-// placeholder
+#include "syntax/parse_stream.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace pm::syntax {
+
+const Token* ParseStream::peek(std::size_t n) const {
+  const Token* t = pos_;
+  for (; n > 0 && t != end_; --n) t = t->next();
+  return t == end_ ? nullptr : t;
+}
+
+const Token* ParseStream::next() {
+  if (pos_ == end_) return nullptr;
+  const Token* t = pos_;
+  pos_ = t->next();
+  return t;
+}
+
+bool ParseStream::peek_punct(char c) const { return pos_ != end_ && pos_->is_punct(c); }
+
+bool ParseStream::peek_puncts(std::string_view op) const {
+  if (op.empty()) return false;
+  const Token* t = pos_;
+  for (std::size_t i = 0; i < op.size(); ++i, ++t) {
+    // Punctuation is never a group, so the next record is the next token.
+    if (t == end_ || !t->is_punct(op[i])) return false;
+    if (i + 1 < op.size() && t->spacing != tok::Spacing::Joint) return false;
+  }
+  return true;
+}
+
+bool ParseStream::peek_ident(std::string_view text) const {
+  return pos_ != end_ && pos_->is_ident(text);
+}
+
+bool ParseStream::peek_lifetime() const {
+  if (pos_ == end_ || !pos_->is_punct('\'') || pos_->spacing != tok::Spacing::Joint) return false;
+  const Token* n = pos_ + 1;
+  return n != end_ && n->is_ident();
+}
+
+bool ParseStream::peek_group(tok::Delim d) const { return pos_ != end_ && pos_->is_group(d); }
+
+const Token* ParseStream::eat_punct(char c) { return peek_punct(c) ? next() : nullptr; }
+
+bool ParseStream::eat_puncts(std::string_view op) {
+  if (!peek_puncts(op)) return false;
+  pos_ += op.size();
+  return true;
+}
+
+const Token* ParseStream::eat_ident(std::string_view text) {
+  return peek_ident(text) ? next() : nullptr;
+}
+
+Error ParseStream::error(std::string_view message) const {
+  if (pos_ == end_) {
+    std::string m = "unexpected end of input, ";
+    m += message;
+    return Error::at_span(scope_, std::move(m));
+  }
+  return Error::at(*pos_, std::string(message));
+}
+
+namespace {
+
+// A missing punctuation token is reported without the end-of-input prefix:
+// `#[pelmeth(crate)]` reads "expected `=`" at the closing parenthesis, as the
+// compiler's own attribute parser words it.
+Error expected_op(const ParseStream& in, std::string_view op) {
+  std::string m = "expected `";
+  m += op;
+  m += '`';
+  if (in.empty()) return Error::at_span(in.scope_span(), std::move(m));
+  return Error::at(*in.pos(), std::move(m));
+}
+
+}  // namespace
+
+Result<const Token*> ParseStream::expect_punct(char c) {
+  if (const Token* t = eat_punct(c)) return t;
+  return expected_op(*this, std::string_view(&c, 1));
+}
+
+Status ParseStream::expect_puncts(std::string_view op) {
+  if (eat_puncts(op)) return ok_status();
+  return expected_op(*this, op);
+}
+
+Status ParseStream::expect_end() const {
+  if (pos_ == end_) return ok_status();
+  return Error::at(*pos_, "unexpected token");
+}
+
+bool is_keyword(std::string_view text) {
+  // Strict and reserved words of the 2021 edition, sorted for binary search.
+  static constexpr std::string_view kKeywords[] = {
+      "Self",    "_",     "abstract", "as",     "async",  "await",  "become",  "box",
+      "break",   "const", "continue", "crate",  "do",     "dyn",    "else",    "enum",
+      "extern",  "false", "final",    "fn",     "for",    "if",     "impl",    "in",
+      "let",     "loop",  "macro",    "match",  "mod",    "move",   "mut",     "override",
+      "priv",    "pub",   "ref",      "return", "self",   "static", "struct",  "super",
+      "trait",   "true",  "try",      "type",   "typeof", "unsafe", "unsized", "use",
+      "virtual", "where", "while",    "yield"};
+  static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords)));
+  return std::binary_search(std::begin(kKeywords), std::end(kKeywords), text);
+}
+
+Result<const Token*> parse_ident(ParseStream& in) {
+  const Token* t = in.peek();
+  if (t == nullptr || !t->is_ident()) return in.error("expected identifier");
+  if (!t->raw && is_keyword(t->text)) {
+    std::string m = "expected identifier, found keyword `";
+    m += t->text;
+    m += '`';
+    return in.error(m);
+  }
+  return in.next();
+}
+
+Result<const Token*> parse_any_ident(ParseStream& in) {
+  const Token* t = in.peek();
+  if (t == nullptr || !t->is_ident()) return in.error("expected identifier");
+  return in.next();
+}
+
+}  // namespace pm::syntax

@@ -57,7 +57,9 @@ class ParseStream {
   // at the scope's closing delimiter.
   [[nodiscard]] Error error(std::string_view message) const;
 
-  // Expect and consume; the error is error("expected `<op>`").
+  // Expect and consume. The error is "expected `<op>`" at the current token;
+  // at the end of input it lands on the scope's closing delimiter without the
+  // end-of-input prefix, which is how the compiler words a missing separator.
   Result<const Token*> expect_punct(char c);
   Status expect_puncts(std::string_view op);
   // Leftover tokens: "unexpected token" at the first of them.

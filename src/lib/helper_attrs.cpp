@@ -1,0 +1,106 @@
+#include "lib/helper_attrs.h"
+
+#include "lex/lexer.h"
+#include "syntax/lit.h"
+#include "syntax/parse.h"
+#include "syntax/parse_stream.h"
+#include "traits/crate_name.h"
+
+namespace pm::lib {
+
+using syntax::Attribute;
+using syntax::Error;
+using syntax::ParseStream;
+using syntax::Result;
+using tok::Token;
+using tok::TokenRange;
+using tok::TokenStream;
+
+Result<PredicateList> parse_where_predicate_list(TokenStream tokens, tok::SpanId end) {
+  PredicateList list;
+  list.tokens_ = std::move(tokens);
+  const Token* base = list.tokens_.data();
+  ParseStream in(list.tokens_.range(), end);
+  while (!in.empty()) {
+    PM_TRY(TokenRange pred, syntax::parse_where_predicate(in));
+    list.extents_.emplace_back(static_cast<std::uint32_t>(pred.b - base),
+                               static_cast<std::uint32_t>(pred.e - base));
+    if (in.empty()) break;
+    PM_TRY_STATUS(in.expect_punct(','));
+  }
+  return list;
+}
+
+namespace detail {
+
+std::string format_message(std::string_view name, std::string_view key,
+                           std::string_view example_value) {
+  std::string m;
+  m += name;
+  m += " attribute must be `";
+  m += name;
+  m += '(';
+  m += key;
+  m += " = \"";
+  m += example_value;
+  m += "\")`";
+  return m;
+}
+
+Error invalid_value(std::string_view invalid_value_message, std::string_view detail,
+                    tok::SpanId span) {
+  std::string m(invalid_value_message);
+  m += ": ";
+  m += detail;
+  return Error::at_span(span, std::move(m));
+}
+
+namespace {
+
+struct Entry {
+  TokenRange path;
+  const Token* value_literal = nullptr;  // when the value is exactly one literal
+};
+
+// The arguments as exactly one `path = value` entry, or nothing.
+std::optional<Entry> parse_single_entry(const Token& list) {
+  ParseStream in = ParseStream::inside(list);
+  auto path = traits::parse_nested_meta_path(in);
+  if (!path.ok() || !in.eat_punct('=')) return std::nullopt;
+  Entry e{*path, nullptr};
+  const Token* first = in.peek();
+  if (first != nullptr && first->is_literal() && in.peek(1) == nullptr) {
+    e.value_literal = in.next();
+    return e;
+  }
+  if (!syntax::parse_expr(in).ok() || !in.empty()) return std::nullopt;
+  return e;
+}
+
+}  // namespace
+
+Result<HelperString> read_helper_string(const Attribute& attr, std::string_view key,
+                                        const std::string& format_message,
+                                        std::string_view invalid_value_message) {
+  if (attr.meta != Attribute::Meta::List) return Error::spanning(attr.path, format_message);
+  TokenRange args = attr.args();
+  std::optional<Entry> entry = parse_single_entry(*attr.list);
+  if (!entry) return Error::spanning(args, format_message);
+  if (entry->path.records() != 1 || !entry->path.b->is_ident(key)) {
+    return Error::spanning(entry->path, format_message);
+  }
+  const Token* lit = entry->value_literal;
+  if (lit == nullptr || syntax::lit::classify(lit->text) != syntax::lit::LitKind::Str) {
+    return Error::spanning(entry->path, format_message);
+  }
+  std::optional<syntax::lit::StrLit> s = syntax::lit::str_value(lit->text);
+  if (!s) syntax::unreachable();  // the lexer only makes well-formed literals
+  lex::LexResult lexed = lex::lex(s->value, lit->span);
+  if (!lexed.ok) {
+    return invalid_value(invalid_value_message, "cannot parse string into token stream", lit->span);
+  }
+  return HelperString{std::move(lexed.tokens), lit->span, s->suffix};
+}
+
+}  // namespace detail
+}  // namespace pm::lib

@@ -1,0 +1,117 @@
+// Access to an item's fields and variants, and the evaluation of enum
+// discriminants while the macro runs (before the compiler has evaluated
+// anything): range checks, the zero-variant search and generated match arms
+// all need the tag values.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "syntax/ast.h"
+#include "syntax/error.h"
+#include "token/token.h"
+
+namespace pm::traits {
+
+// The field list of a struct (a given variant is ignored), of a union (named)
+// or of the given variant of an enum. An enum without a variant:
+// "deriving this trait is not supported for enums" at the call site.
+syntax::Result<syntax::Fields> get_fields(const syntax::DeriveInput& input,
+                                          const syntax::Variant* variant);
+
+// The struct's own field list; "deriving this trait is only supported for
+// structs" at the call site for an enum or a union.
+syntax::Result<const syntax::Fields*> get_struct_fields(const syntax::DeriveInput& input);
+
+// The enum's variants in declaration order; "deriving this trait is only
+// supported for enums" at the call site for a struct or a union.
+syntax::Result<std::span<const syntax::Variant>> get_enum_variants(
+    const syntax::DeriveInput& input);
+
+// The field types, in declaration order (empty for a unit or empty list),
+// borrowed from the field list.
+class FieldTypes {
+ public:
+  class iterator {
+   public:
+    using value_type = tok::TokenRange;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    explicit iterator(const syntax::Field* f) : f_(f) {}
+    tok::TokenRange operator*() const { return f_->ty; }
+    iterator& operator++() {
+      ++f_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++f_;
+      return old;
+    }
+    friend bool operator==(iterator a, iterator b) { return a.f_ == b.f_; }
+
+   private:
+    const syntax::Field* f_ = nullptr;
+  };
+
+  explicit FieldTypes(const syntax::Fields& fields)
+      : b_(fields.fields.data()), e_(fields.fields.data() + fields.fields.size()) {}
+  [[nodiscard]] iterator begin() const { return iterator(b_); }
+  [[nodiscard]] iterator end() const { return iterator(e_); }
+  [[nodiscard]] std::size_t size() const { return static_cast<std::size_t>(e_ - b_); }
+  [[nodiscard]] bool empty() const { return b_ == e_; }
+
+ private:
+  const syntax::Field* b_;
+  const syntax::Field* e_;
+};
+inline FieldTypes get_field_types(const syntax::Fields& fields) { return FieldTypes(fields); }
+
+// Whether some variant has a named or tuple field list, even an empty one.
+bool enum_has_fields(std::span<const syntax::Variant> variants);
+
+// The value of one discriminant expression: an integer literal (any base,
+// separators and suffix; a macro-made literal may carry its own minus sign), a
+// byte literal, or either under any number of unary minus signs, negated with
+// wrapping. Anything else (parentheses, invisible groups, paths, casts,
+// arithmetic, other literals) is "Not an integer expression" at the call
+// site; a literal outside the signed 128-bit range is an error at the literal.
+syntax::Result<i128> parse_int_expr(tok::TokenRange expr);
+
+// Walks an enum's variants in declaration order, yielding each with its
+// discriminant: the explicit one evaluated, or the previous good value plus one
+// with wrapping (0 for a first implicit one). An explicit discriminant that
+// does not evaluate yields its error and leaves the count where it was; the
+// walk goes on with the next variant when asked.
+class VariantDiscriminantIterator {
+ public:
+  struct Item {
+    i128 value;
+    const syntax::Variant* variant;
+  };
+
+  explicit VariantDiscriminantIterator(std::span<const syntax::Variant> variants)
+      : it_(variants.begin()), end_(variants.end()) {}
+
+  // nullopt when the variants are exhausted.
+  std::optional<syntax::Result<Item>> next();
+
+  [[nodiscard]] i128 previous_value() const { return previous_; }
+
+ private:
+  std::span<const syntax::Variant>::iterator it_;
+  std::span<const syntax::Variant>::iterator end_;
+  i128 previous_ = -1;
+};
+
+// Two's-complement arithmetic on 128 bits, for discriminant values.
+constexpr i128 wrapping_add(i128 a, i128 b) {
+  return static_cast<i128>(static_cast<u128>(a) + static_cast<u128>(b));
+}
+constexpr i128 wrapping_sub(i128 a, i128 b) {
+  return static_cast<i128>(static_cast<u128>(a) - static_cast<u128>(b));
+}
+constexpr i128 wrapping_neg(i128 a) { return wrapping_sub(0, a); }
+
+}  // namespace pm::traits

@@ -1,0 +1,7 @@
+// The byte-wise derives refuse nothing themselves: the compiler reports the
+// type's missing `NoUninit` at the generated calls.
+#[derive(pelmeth::ByteEq)]
+//~^ ERROR the trait bound `S: NoUninit` is not satisfied
+struct S {
+    a: String,
+}

@@ -1,0 +1,4 @@
+#[derive(pelmeth::Zeroable)]
+//~^ ERROR Failed to parse path: ""
+#[pelmeth(crate = "")]
+struct S;

@@ -1,0 +1,5 @@
+#[derive(pelmeth::Zeroable)]
+#[pelmeth(crate "x")]
+//~^ ERROR expected `=`
+//~| SPAN "x"
+struct S;

@@ -1,0 +1,5 @@
+#[derive(pelmeth::Zeroable)]
+#[pelmeth = "x"]
+//~^ ERROR expected parentheses: #[pelmeth(...)]
+//~| SPAN =
+struct S;

@@ -1,0 +1,16 @@
+// Attributes that merely look alike are not read; helper attributes on fields
+// are ignored. No error expected.
+#[derive(pelmeth::Zeroable)]
+#[zeroable(bound = "")]
+#[allow(dead_code)]
+pub struct S<T> {
+    #[zeroable(bound = "not a predicate")]
+    pub a: core::marker::PhantomData<T>,
+}
+
+#[derive(Clone, Copy, pelmeth::Pod, pelmeth::Zeroable)]
+#[repr(C)]
+pub struct P {
+    #[pelmeth(crate = "nonsense path")]
+    pub a: u16,
+}
