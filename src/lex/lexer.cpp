@@ -178,7 +178,8 @@ class Lexer {
     return ident_start(d.cp);
   }
   // Whether the character at p begins a Punct token, which makes the punct
-  // before it joint.
+  // before it joint. The `'` of a lifetime counts (so `&'a` and `<'a` are
+  // joint); a char literal or a comment does not.
   [[nodiscard]] bool starts_punct(std::size_t p) const {
     char c = at(p);
     if (!is_punct_char(c)) return false;
