@@ -121,7 +121,10 @@ pub(crate) fn flatten(stream: TokenStream) -> Input {
 }
 
 fn malformed(what: &str) -> ! {
-    panic!("internal error: malformed token output from the derive core: {}", what)
+    panic!(
+        "internal error: malformed token output from the derive core: {}",
+        what
+    )
 }
 
 struct Frame {
@@ -202,7 +205,10 @@ fn make_leaf(input: &Input, pool: &[u8], rec: &ffi::Token) -> TokenTree {
             // text as is, a leading minus sign included.
             let mut lit = match text.parse::<Literal>() {
                 Ok(l) => l,
-                Err(_) => panic!("internal error: the derive core made an invalid literal `{}`", text),
+                Err(_) => panic!(
+                    "internal error: the derive core made an invalid literal `{}`",
+                    text
+                ),
             };
             lit.set_span(span);
             TokenTree::Literal(lit)

@@ -182,6 +182,7 @@ def build_pelmeth(verbose: bool):
     cmd = ["cargo", "build", "-p", "pelmeth", "--message-format=json"]
     proc = subprocess.run(cmd, cwd=ROOT, capture_output=True, text=True)
     rlib = None
+    proc_macro = None
     rendered = []
     for line in proc.stdout.splitlines():
         try:
@@ -190,14 +191,18 @@ def build_pelmeth(verbose: bool):
             continue
         if msg.get("reason") == "compiler-artifact" and msg["target"]["name"] == "pelmeth":
             rlib = next((f for f in msg["filenames"] if f.endswith(".rlib")), rlib)
+        elif msg.get("reason") == "compiler-artifact" and "proc-macro" in msg["target"]["kind"]:
+            proc_macro = msg["filenames"][0]
         elif msg.get("reason") == "compiler-message":
             rendered.append(msg["message"].get("rendered", ""))
-    if proc.returncode != 0 or rlib is None:
+    if proc.returncode != 0 or rlib is None or proc_macro is None:
         sys.stderr.write("".join(rendered) + proc.stderr)
         sys.exit("ui: building pelmeth failed")
     if verbose:
-        print(f"ui: pelmeth at {rlib}")
-    return rlib, os.path.dirname(rlib)
+        print(f"ui: pelmeth at {rlib}, derives at {proc_macro}")
+    # The rlib may be reported at its uplifted place; the crates it depends on
+    # (the derive crate) are found next to the proc-macro library.
+    return rlib, os.path.dirname(proc_macro)
 
 
 def main() -> int:

@@ -15,7 +15,11 @@ struct Vertex {
 }
 
 fn vertex(position: [f32; 3], uv: [f32; 2]) -> Vertex {
-    Vertex { position, normal: [0.0, 0.0, 1.0], uv }
+    Vertex {
+        position,
+        normal: [0.0, 0.0, 1.0],
+        uv,
+    }
 }
 
 fn main() {
@@ -43,11 +47,18 @@ fn main() {
 
     let buffer: &[u8] = cast_slice(&unique);
     println!("vertex size: {} bytes", bytes_of(&unique[0]).len());
-    println!("{} corners -> {} unique vertices", corners.len(), unique.len());
+    println!(
+        "{} corners -> {} unique vertices",
+        corners.len(),
+        unique.len()
+    );
     println!("indices: {:?}", indices);
     println!("vertex buffer: {} bytes", buffer.len());
     let stride = std::mem::size_of::<Vertex>();
-    println!("second vertex position bytes: {:02x?}", &buffer[stride..stride + 12]);
+    println!(
+        "second vertex position bytes: {:02x?}",
+        &buffer[stride..stride + 12]
+    );
 
     // Byte-wise equality tells the two zeros apart, unlike `f32`'s own `==`.
     let a = vertex([0.0, 0.0, 0.0], [0.0, 0.0]);

@@ -51,6 +51,21 @@ pub struct Fixed<T> {
     pub t: PhantomData<fn() -> T>,
 }
 
+macro_rules! from_macro {
+    ($name:ident) => {
+        /// Made by a macro: the field type's `$crate` must survive the trip.
+        #[derive(Zeroable)]
+        #[zeroable(bound = "")]
+        pub struct $name<T> {
+            /// v
+            pub v: $crate::markers::Vec3,
+            /// t
+            pub t: PhantomData<T>,
+        }
+    };
+}
+from_macro!(FromMacro);
+
 #[cfg(test)]
 mod tests {
     use super::*;
@@ -65,6 +80,7 @@ mod tests {
         assert!(implements!(Fixed<Vec<u8>>: pelmeth::Zeroable));
         assert_eq!(zeroed::<Fixed<Vec<u8>>>().n, 0);
         let _u: Unit = zeroed();
+        assert_eq!(zeroed::<FromMacro<String>>().v.z, 0.0);
 
         // The explicit predicate is enforced...
         assert!(implements!(Twice<u8>: pelmeth::Zeroable));

@@ -68,10 +68,16 @@ mod tests {
     #[test]
     fn equality_is_byte_equality() {
         let a = Key { id: 1, weight: 0.0 };
-        let b = Key { id: 1, weight: -0.0 };
+        let b = Key {
+            id: 1,
+            weight: -0.0,
+        };
         assert_ne!(a, b);
         assert_eq!(a, Key { id: 1, weight: 0.0 });
-        let nan = Key { id: 2, weight: f32::NAN };
+        let nan = Key {
+            id: 2,
+            weight: f32::NAN,
+        };
         assert_eq!(nan, nan);
         assert_ne!(a, Key { id: 2, weight: 0.0 });
         assert!(Id(5u64) == Id(5u64));
@@ -88,13 +94,22 @@ mod tests {
         assert_eq!(record(&k), expected.0);
 
         // A slice is hashed as all of its bytes at once, after its length.
-        let keys = [k, Key { id: 4, weight: -1.0 }];
+        let keys = [
+            k,
+            Key {
+                id: 4,
+                weight: -1.0,
+            },
+        ];
         let mut expected = Recorder::default();
         keys.len().hash(&mut expected);
         Hash::hash_slice(cast_slice::<Key, u8>(&keys), &mut expected);
         assert_eq!(record(&keys[..]), expected.0);
 
-        assert_eq!(record(&Id(0x0102u16)), bytes_hashed(&0x0102u16.to_ne_bytes()));
+        assert_eq!(
+            record(&Id(0x0102u16)),
+            bytes_hashed(&0x0102u16.to_ne_bytes())
+        );
         assert_eq!(record(&Op::Sub), bytes_hashed(&[2]));
     }
 
@@ -102,10 +117,19 @@ mod tests {
     fn usable_as_set_keys() {
         let mut set = HashSet::new();
         assert!(set.insert(Key { id: 1, weight: 0.0 }));
-        assert!(set.insert(Key { id: 1, weight: -0.0 }));
+        assert!(set.insert(Key {
+            id: 1,
+            weight: -0.0
+        }));
         assert!(!set.insert(Key { id: 1, weight: 0.0 }));
-        assert!(set.insert(Key { id: 1, weight: f32::NAN }));
-        assert!(!set.insert(Key { id: 1, weight: f32::NAN }));
+        assert!(set.insert(Key {
+            id: 1,
+            weight: f32::NAN
+        }));
+        assert!(!set.insert(Key {
+            id: 1,
+            weight: f32::NAN
+        }));
         assert_eq!(set.len(), 3);
     }
 }

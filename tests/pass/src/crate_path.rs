@@ -20,7 +20,7 @@ pub struct ViaReexport {
 
 /// Other entries are ignored; a leading `::` is kept; raw strings work.
 #[derive(Clone, Copy, Zeroable)]
-#[pelmeth(other, crate = r"::pelmeth",)]
+#[pelmeth(other, crate = r"::pelmeth")]
 pub struct Ignored {
     /// a
     pub a: u8,

@@ -38,13 +38,20 @@ pub struct Keywords {
 }
 
 /// Generic, and completely packed so that no padding can arise.
-#[derive(Clone, Copy, Pod, Zeroable)]
+#[derive(Copy, Pod, Zeroable)]
 #[repr(C, packed)]
 pub struct Packed<T> {
     /// tag
     pub tag: u8,
     /// value
     pub value: T,
+}
+
+// Written out: older compilers refuse `derive(Clone)` on generic packed structs.
+impl<T: Copy> Clone for Packed<T> {
+    fn clone(&self) -> Self {
+        *self
+    }
 }
 
 /// Lifetime, type and const parameters and an own where clause.
@@ -63,7 +70,7 @@ where
 #[derive(Clone, Copy, Zeroable)]
 pub struct Trailing<T>(pub T)
 where
-    T: Copy,;
+    T: Copy;
 
 /// A fieldless enum whose zero variant is not the first.
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Zeroable)]
@@ -155,13 +162,19 @@ pub enum Msg {
 }
 
 /// `NoUninit` generic, completely packed.
-#[derive(Clone, Copy, NoUninit)]
+#[derive(Copy, NoUninit)]
 #[repr(C, packed)]
 pub struct PackedNoUninit<T> {
     /// flag
     pub flag: bool,
     /// value
     pub value: T,
+}
+
+impl<T: Copy> Clone for PackedNoUninit<T> {
+    fn clone(&self) -> Self {
+        *self
+    }
 }
 
 #[cfg(test)]
@@ -175,21 +188,38 @@ mod tests {
 
     #[test]
     fn pod_round_trips_through_bytes() {
-        let v = Vec3 { x: 1.0, y: -2.5, z: 3.25 };
+        let v = Vec3 {
+            x: 1.0,
+            y: -2.5,
+            z: 3.25,
+        };
         let bytes = bytes_of(&v);
         assert_eq!(bytes.len(), 12);
         assert_eq!(&bytes[4..8], &(-2.5f32).to_ne_bytes());
         assert_eq!(pod_read_unaligned::<Vec3>(bytes), Some(v));
-        let vs = [v, Vec3 { x: 0.0, y: 0.0, z: 9.0 }];
+        let vs = [
+            v,
+            Vec3 {
+                x: 0.0,
+                y: 0.0,
+                z: 9.0,
+            },
+        ];
         let floats: &[f32] = cast_slice(&vs);
         assert_eq!(floats, &[1.0, -2.5, 3.25, 0.0, 0.0, 9.0]);
 
         assert_eq!(bytes_of(&Rgba(1, 2, 3, 4)), &[1, 2, 3, 4]);
         assert!(bytes_of(&Marker).is_empty());
-        let k = Keywords { r#type: 7, r#match: [1, 2, 3, 4] };
+        let k = Keywords {
+            r#type: 7,
+            r#match: [1, 2, 3, 4],
+        };
         assert_eq!(&bytes_of(&k)[4..], &[1, 2, 3, 4]);
 
-        let p = Packed { tag: 9, value: 0x0102_0304u32 };
+        let p = Packed {
+            tag: 9,
+            value: 0x0102_0304u32,
+        };
         let pb = bytes_of(&p);
         assert_eq!(pb.len(), 5);
         assert_eq!(pb[0], 9);
@@ -205,7 +235,14 @@ mod tests {
         assert_eq!(zeroed::<Shape>(), Shape::Circle(0.0));
         // SAFETY: reading the field that was zeroed.
         assert_eq!(unsafe { zeroed::<Word>().int }, 0);
-        assert_eq!(zeroed::<Vec3>(), Vec3 { x: 0.0, y: 0.0, z: 0.0 });
+        assert_eq!(
+            zeroed::<Vec3>(),
+            Vec3 {
+                x: 0.0,
+                y: 0.0,
+                z: 0.0
+            }
+        );
     }
 
     #[test]
@@ -244,7 +281,10 @@ mod tests {
         assert_eq!(bytes_of(&Color::Red), &1u16.to_ne_bytes());
         assert_eq!(bytes_of(&Msg::B(9)), &[1, 9]);
         assert_eq!(bytes_of(&Msg::A(3)), &[0, 3]);
-        let p = PackedNoUninit { flag: true, value: 'x' };
+        let p = PackedNoUninit {
+            flag: true,
+            value: 'x',
+        };
         assert_eq!(bytes_of(&p)[0], 1);
         assert_eq!(&bytes_of(&p)[1..], &('x' as u32).to_ne_bytes());
     }

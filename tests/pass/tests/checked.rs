@@ -25,6 +25,13 @@ enum Sparse {
 }
 
 #[derive(Clone, Copy, Debug, PartialEq, CheckedBitPattern)]
+#[repr(C)]
+enum CTagged {
+    A = 3,
+    B = 7,
+}
+
+#[derive(Clone, Copy, Debug, PartialEq, CheckedBitPattern)]
 #[repr(u8)]
 enum Packet {
     Empty,
@@ -41,8 +48,14 @@ enum Flag {
 
 #[test]
 fn struct_fields_are_checked() {
-    assert_eq!(checked_from_bytes::<Sample>(&[7, 1]), Some(Sample { a: 7, b: true }));
-    assert_eq!(checked_from_bytes::<Sample>(&[7, 0]), Some(Sample { a: 7, b: false }));
+    assert_eq!(
+        checked_from_bytes::<Sample>(&[7, 1]),
+        Some(Sample { a: 7, b: true })
+    );
+    assert_eq!(
+        checked_from_bytes::<Sample>(&[7, 0]),
+        Some(Sample { a: 7, b: false })
+    );
     assert_eq!(checked_from_bytes::<Sample>(&[7, 2]), None);
     let bits = <Sample as CheckedBitPattern>::Bits::zeroed_for_test();
     assert!(format!("{:?}", bits).contains("SampleBits"));
@@ -64,9 +77,15 @@ fn fieldless_enums_accept_their_discriminants() {
     assert_eq!(checked_from_bytes::<Gappy>(&[3]), Some(Gappy::B));
     assert_eq!(checked_from_bytes::<Gappy>(&[0]), None);
     assert_eq!(checked_from_bytes::<Gappy>(&[4]), None);
-    assert_eq!(checked_from_bytes::<Sparse>(&[(-5i8) as u8]), Some(Sparse::Neg));
+    assert_eq!(
+        checked_from_bytes::<Sparse>(&[(-5i8) as u8]),
+        Some(Sparse::Neg)
+    );
     assert_eq!(checked_from_bytes::<Sparse>(&[10]), Some(Sparse::Ten));
     assert_eq!(checked_from_bytes::<Sparse>(&[0]), None);
+    let tag = |v: u32| v.to_ne_bytes();
+    assert_eq!(checked_from_bytes::<CTagged>(&tag(7)), Some(CTagged::B));
+    assert_eq!(checked_from_bytes::<CTagged>(&tag(5)), None);
 }
 
 #[test]
@@ -80,7 +99,10 @@ fn enums_with_fields_check_tag_and_payload() {
     bytes[0] = 2;
     bytes[2..4].copy_from_slice(&3u16.to_ne_bytes());
     bytes[4..6].copy_from_slice(&4u16.to_ne_bytes());
-    assert_eq!(checked_from_bytes::<Packet>(&bytes), Some(Packet::Point { x: 3, y: 4 }));
+    assert_eq!(
+        checked_from_bytes::<Packet>(&bytes),
+        Some(Packet::Point { x: 3, y: 4 })
+    );
     bytes[0] = 3;
     assert_eq!(checked_from_bytes::<Packet>(&bytes), None);
 
@@ -89,6 +111,6 @@ fn enums_with_fields_check_tag_and_payload() {
     assert_eq!(checked_from_bytes::<Flag>(&flag), Some(Flag::On(true)));
     flag[4] = 2;
     assert_eq!(checked_from_bytes::<Flag>(&flag), None);
-    flag[0] = 1;
+    flag[..4].copy_from_slice(&1u32.to_ne_bytes());
     assert_eq!(checked_from_bytes::<Flag>(&flag), Some(Flag::Off));
 }

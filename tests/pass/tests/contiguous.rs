@@ -46,6 +46,9 @@ fn range_and_conversions() {
 
     assert_eq!((Shuffled::MIN_VALUE, Shuffled::MAX_VALUE), (10, 12));
     for i in 10..=12u32 {
-        assert_eq!(Shuffled::from_integer(i).map(Contiguous::into_integer), Some(i));
+        assert_eq!(
+            Shuffled::from_integer(i).map(Contiguous::into_integer),
+            Some(i)
+        );
     }
 }

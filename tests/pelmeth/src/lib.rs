@@ -148,7 +148,23 @@ macro_rules! impl_pod {
         unsafe impl Pod for $t {}
     )*};
 }
-impl_pod!(u8, u16, u32, u64, u128, usize, i8, i16, i32, i64, i128, isize, f32, f64, ());
+impl_pod!(
+    u8,
+    u16,
+    u32,
+    u64,
+    u128,
+    usize,
+    i8,
+    i16,
+    i32,
+    i64,
+    i128,
+    isize,
+    f32,
+    f64,
+    ()
+);
 
 unsafe impl<T: Zeroable, const N: usize> Zeroable for [T; N] {}
 unsafe impl<T: Pod, const N: usize> Pod for [T; N] {}

@@ -13,8 +13,9 @@ pub mod api {
 }
 
 /// Every derive that works without the trait rules' items, by crate name.
-#[derive(Clone, Copy, bytes_lib::Pod, bytes_lib::Zeroable)]
-#[derive(bytes_lib::ByteEq, bytes_lib::ByteHash)]
+#[derive(
+    Clone, Copy, bytes_lib::Pod, bytes_lib::Zeroable, bytes_lib::ByteEq, bytes_lib::ByteHash,
+)]
 #[pelmeth(crate = "bytes_lib")]
 #[repr(C)]
 pub struct Point {

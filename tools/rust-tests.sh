@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The tests that go through the Rust compiler: the compile-pass crates
+# (tests/pass, run with cargo test), the compile-fail cases (tools/ui.py),
+# clippy, the package's file list and a build from the packaged files, and the
+# oldest supported compiler (Debian's rustc 1.63) in debug and release.
+#
+# PM_PASS_FEATURES: features of the pass crate, e.g. "rules" for the
+# CheckedBitPattern and Contiguous tests, which need the trait rules' items.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+features=${PM_PASS_FEATURES:-}
+pass=(-p pelmeth-pass -p pelmeth-pass-renamed)
+
+echo "-- pass crates (stable, debug)"
+cargo test -q "${pass[@]}" ${features:+--features "pelmeth-pass/$features"}
+
+echo "-- compile-fail cases"
+python3 tools/ui.py
+
+echo "-- clippy"
+cargo clippy -q --workspace --all-targets -- -D warnings
+
+echo "-- example"
+bash tools/example.sh >/dev/null
+
+echo "-- package: file list, and a build from the packaged files alone"
+list=$(cargo package --list --allow-dirty 2>/dev/null)
+missing=0
+while read -r f; do
+  grep -qxF "$f" <<<"$list" || { echo "not packaged: $f" >&2; missing=1; }
+done < <(grep -v '^#' src/sources.txt; find src -name '*.h' -o -name '*.inc' | sort;
+         echo build.rs; echo src/sources.txt; echo src/flags.txt; ls bridge/*.rs)
+[ "$missing" = 0 ]
+cargo package -q --allow-dirty 2>&1 | grep -v '^warning: manifest has no\|^ *|$\|^ *= note: see' || true
+
+echo "-- rustc 1.63 (Debian), debug and release"
+if [ ! -x /usr/bin/rustc ] || [ ! -x /usr/bin/cargo ]; then
+  if [ "$(id -u)" = 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq rustc cargo >/dev/null
+  else
+    echo "Debian's rustc and cargo are missing (apt-get install rustc cargo)" >&2
+    exit 1
+  fi
+fi
+old=(env RUSTC=/usr/bin/rustc RUSTDOC=/usr/bin/rustdoc /usr/bin/cargo)
+"${old[@]}" test -q "${pass[@]}" --target-dir target/rustc-1.63
+"${old[@]}" test -q "${pass[@]}" --target-dir target/rustc-1.63 --release
+"${old[@]}" build -q -p vertex --target-dir target/rustc-1.63
+echo "-- rust tests passed"
