@@ -1,0 +1,14 @@
+#include "traits/contiguous_rules.h"
+
+namespace pm::traits {
+
+using syntax::DeriveInput;
+using syntax::Error;
+using syntax::Result;
+using tok::TokenStream;
+
+Result<TokenStream> Contiguous::ident(const DeriveInput& /*input*/, const TokenStream& crate_path) {
+  return crate_item_path(crate_path, "Contiguous");
+}
+
+}  // namespace pm::traits
