@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "lex/lexer.h"
 #include "lib/driver.h"
 #include "lib/entries.h"
 #include "lib_tokens.h"
@@ -35,108 +39,200 @@ std::optional<Error> as_compile_error(const TokenStream& out) {
   return Error{s->value, t[0].span, t[7].span};
 }
 
-std::string expand_text(DeriveId id, std::string_view item) {
-  Source src(item);
-  return tokens(expand(id, src.tokens));
+// The top-level token trees of a stream.
+std::vector<const tok::Token*> trees(tok::TokenRange r) {
+  std::vector<const tok::Token*> out;
+  for (const tok::Token* t = r.b; t != r.e; t = t->next()) out.push_back(t);
+  return out;
+}
+
+std::string tree_text(const tok::Token* t) {
+  std::string s;
+  test::tokens_to(tok::TokenRange{t, t->next()}, s);
+  return s;
+}
+
+// `{ .. }` in expected text stands for a brace group of any content: the
+// items a rule set places inside its impl, which its own tests check.
+bool is_any_body(const tok::Token* t) {
+  if (!t->is_group(tok::Delim::Brace) || t->len != 2) return false;
+  return t[1].is_punct('.') && t[2].is_punct('.');
+}
+
+// The output ends with the expected token trees. What comes before them is
+// the rule set's assertions and side items; only their position is the
+// driver's business, and the probe tests below pin that down.
+testing::AssertionResult EndsWith(const TokenStream& out, std::string_view expected) {
+  lex::LexResult want = lex::lex(expected, tok::kCallSite);
+  if (!want.ok) return testing::AssertionFailure() << "expected text does not lex: " << want.error;
+  const std::vector<const tok::Token*> got = trees(out.range());
+  const std::vector<const tok::Token*> tail = trees(want.tokens.range());
+  if (got.size() < tail.size()) {
+    return testing::AssertionFailure() << "output too short: " << tokens(out);
+  }
+  const std::size_t from = got.size() - tail.size();
+  std::string got_tail;
+  std::string want_tail;
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    const bool any = is_any_body(tail[i]) && got[from + i]->is_group(tok::Delim::Brace);
+    got_tail += any ? tree_text(tail[i]) : tree_text(got[from + i]);
+    want_tail += tree_text(tail[i]);
+  }
+  if (got_tail == want_tail) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "output ends with\n  " << got_tail << "\nexpected\n  "
+                                     << want_tail << "\nwhole output\n  " << tokens(out);
+}
+
+// The text of `part` occurs, as whole tokens, in the output before its last
+// `tail_trees` token trees.
+testing::AssertionResult SeenBefore(const TokenStream& out, std::size_t tail_trees,
+                                    std::string_view part) {
+  const std::vector<const tok::Token*> got = trees(out.range());
+  std::string head = " ";
+  for (std::size_t i = 0; i + tail_trees < got.size(); ++i) head += tree_text(got[i]);
+  if (head.find(" " + tokens(part)) != std::string::npos) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "`" << part << "` not found in " << head;
 }
 
 struct OutputCase {
+  const char* name;
   DeriveId id;
   const char* item;
-  const char* expected;
+  // The trailing impl(s); `{ .. }` matches any impl body.
+  const char* impls;
+  // Tokens that the items before the impls must contain, when set.
+  const char* seen_before = nullptr;
 };
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.item; }
 
 class DriverOutput : public testing::TestWithParam<OutputCase> {};
 
-TEST_P(DriverOutput, MatchesExpectedText) {
+TEST_P(DriverOutput, EndsWithTheImpls) {
   const OutputCase& c = GetParam();
-  EXPECT_EQ(expand_text(c.id, c.item), tokens(c.expected)) << c.item;
+  Source src(c.item);
+  const TokenStream out = expand(c.id, src.tokens);
+  ASSERT_FALSE(as_compile_error(out)) << tokens(out);
+  EXPECT_TRUE(EndsWith(out, c.impls));
+  if (c.seen_before != nullptr) {
+    const std::size_t n = trees(lex::lex(c.impls, tok::kCallSite).tokens.range()).size();
+    EXPECT_TRUE(SeenBefore(out, n, c.seen_before));
+  }
+}
+
+template <class Case>
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, DriverOutput,
     testing::Values(
         // One predicate for the one type parameter, after the item's own.
-        OutputCase{DeriveId::Zeroable,
+        OutputCase{"TypeParameterAfterOwnPredicate", DeriveId::Zeroable,
                    "struct S<'a, T, const N: usize> where T: Copy { a: [T; N], b: "
                    "PhantomData<&'a T> }",
                    "unsafe impl<'a, T, const N: usize> ::pelmeth::Zeroable for S<'a, T, N> "
                    "where T: Copy, T: ::pelmeth::Zeroable {}"},
         // The item's trailing comma is the separator; no doubled comma.
-        OutputCase{DeriveId::Zeroable, "struct S<T> where T: Copy, { a: T }",
+        OutputCase{"TrailingCommaSeparates", DeriveId::Zeroable,
+                   "struct S<T> where T: Copy, { a: T }",
                    "unsafe impl<T> ::pelmeth::Zeroable for S<T> where T: Copy, T: "
                    "::pelmeth::Zeroable {}"},
-        OutputCase{DeriveId::Pod, "#[repr(C)] struct P { a: u16, b: u16 }",
+        OutputCase{"NoGenericsNoWhere", DeriveId::Pod, "#[repr(C)] struct P { a: u16, b: u16 }",
                    "unsafe impl ::pelmeth::Pod for P {}"},
         // Lifetimes and consts get no predicate, so no `where` at all.
-        OutputCase{DeriveId::NoUninit, "struct S<'a, const N: usize>(&'a [u8; N]);",
+        OutputCase{"LifetimeAndConstUnbounded", DeriveId::NoUninit,
+                   "#[repr(transparent)] struct S<'a, const N: usize>(&'a [u8; N]);",
                    "unsafe impl<'a, const N: usize> ::pelmeth::NoUninit for S<'a, N> {}"},
         // A parameter's own bound and default play no part; nothing is merged.
-        OutputCase{DeriveId::Pod, "struct S<T: Copy = u8, U>(T, U) where T: ::pelmeth::Pod;",
+        OutputCase{"OwnBoundsAndDefaultsIgnored", DeriveId::Pod,
+                   "#[repr(C, packed)] struct S<T: Copy = u8, U>(T, U) where T: ::pelmeth::Pod;",
                    "unsafe impl<T: Copy, U> ::pelmeth::Pod for S<T, U> where T: ::pelmeth::Pod, "
                    "T: ::pelmeth::Pod, U: ::pelmeth::Pod {}"},
-        OutputCase{DeriveId::Contiguous, "enum E<T> { A }",
+        OutputCase{"EnumParameter", DeriveId::Contiguous, "#[repr(u8)] enum E<T> { A }",
                    "unsafe impl<T> ::pelmeth::Contiguous for E<T> where T: ::pelmeth::Contiguous "
-                   "{}"},
-        OutputCase{DeriveId::CheckedBitPattern, "union U { a: u8 }",
-                   "unsafe impl ::pelmeth::CheckedBitPattern for U {}"},
+                   "{ .. }"},
+        OutputCase{"NoGenericsWithImplItems", DeriveId::CheckedBitPattern,
+                   "#[repr(u8)] enum E { A }",
+                   "unsafe impl ::pelmeth::CheckedBitPattern for E { .. }"},
         // The implied impl is bounded by the derived trait, not the implied one.
-        OutputCase{DeriveId::AnyBitPattern, "struct S<T> { a: T }",
+        OutputCase{"ImpliedImplKeepsDerivedBounds", DeriveId::AnyBitPattern, "struct S<T> { a: T }",
                    "unsafe impl<T> ::pelmeth::AnyBitPattern for S<T> where T: "
                    "::pelmeth::AnyBitPattern {} unsafe impl<T> ::pelmeth::Zeroable for S<T> "
                    "where T: ::pelmeth::AnyBitPattern {}"},
-        // The main impl keeps the item's where clause as written.
-        OutputCase{DeriveId::TransparentWrapper,
+        // The main impl keeps the item's where clause as written, while the
+        // assertions see the added bounds.
+        OutputCase{"TransparentImplWithoutAddedBounds", DeriveId::TransparentWrapper,
                    "#[repr(transparent)] #[transparent(u16)] struct W<T>(u16, PhantomData<T>);",
-                   "unsafe impl<T> ::pelmeth::TransparentWrapper<u16> for W<T> {}"},
-        OutputCase{DeriveId::TransparentWrapper,
-                   "#[repr(transparent)] struct W<T>(u16, PhantomData<T>) where T: Copy;",
-                   "unsafe impl<T> ::pelmeth::TransparentWrapper<u16> for W<T> where T: Copy {}"},
-        OutputCase{DeriveId::Pod, "#[pelmeth(crate = \"my_lib::re\")] struct S<T>(T);",
+                   "unsafe impl<T> ::pelmeth::TransparentWrapper<u16> for W<T> {}",
+                   "where T: ::pelmeth::TransparentWrapper<u16>"},
+        OutputCase{"TransparentImplKeepsItemWhereClause", DeriveId::TransparentWrapper,
+                   "#[repr(transparent)] #[transparent(u16)] struct W<T>(u16, PhantomData<T>) "
+                   "where T: Copy;",
+                   "unsafe impl<T> ::pelmeth::TransparentWrapper<u16> for W<T> where T: Copy {}",
+                   "where T: Copy, T: ::pelmeth::TransparentWrapper<u16>"},
+        OutputCase{"CratePathInBounds", DeriveId::Pod,
+                   "#[pelmeth(crate = \"my_lib::re\")] #[repr(transparent)] struct S<T>(T);",
                    "unsafe impl<T> my_lib::re::Pod for S<T> where T: my_lib::re::Pod {}"},
-        OutputCase{DeriveId::AnyBitPattern, "#[pelmeth(crate = \"c\")] struct S;",
-                   "unsafe impl c::AnyBitPattern for S {} unsafe impl c::Zeroable for S {}"}));
+        OutputCase{"CratePathInImpliedTrait", DeriveId::AnyBitPattern,
+                   "#[pelmeth(crate = \"c\")] struct S;",
+                   "unsafe impl c::AnyBitPattern for S {} unsafe impl c::Zeroable for S {}"}),
+    case_name<OutputCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     PerfectDerive, DriverOutput,
     testing::Values(
         // Fields are bounded, parameters are not.
-        OutputCase{DeriveId::Zeroable,
+        OutputCase{"FieldsNotParameters", DeriveId::Zeroable,
                    "#[zeroable(bound = \"\")] struct S<T> { a: PhantomData<T> }",
                    "unsafe impl<T> ::pelmeth::Zeroable for S<T> where PhantomData<T>: "
                    "::pelmeth::Zeroable {}"},
-        OutputCase{DeriveId::Zeroable, "#[zeroable(bound = \"\")] struct U<T>;",
+        OutputCase{"UnitStruct", DeriveId::Zeroable, "#[zeroable(bound = \"\")] struct U<T>;",
                    "unsafe impl<T> ::pelmeth::Zeroable for U<T> {}"},
-        OutputCase{DeriveId::Zeroable, "#[zeroable(bound = \"\")] struct U<T> {}",
+        OutputCase{"EmptyBraces", DeriveId::Zeroable, "#[zeroable(bound = \"\")] struct U<T> {}",
                    "unsafe impl<T> ::pelmeth::Zeroable for U<T> {}"},
-        OutputCase{DeriveId::Zeroable, "#[zeroable(bound = \"\")] struct U<T> where T: Copy;",
+        OutputCase{"OwnPredicatesOnly", DeriveId::Zeroable,
+                   "#[zeroable(bound = \"\")] struct U<T> where T: Copy;",
                    "unsafe impl<T> ::pelmeth::Zeroable for U<T> where T: Copy {}"},
         // Two fields of one type give two equal predicates; a field naming no
         // parameter is bounded too.
-        OutputCase{DeriveId::Zeroable,
+        OutputCase{"EveryFieldBounded", DeriveId::Zeroable,
                    "#[zeroable(bound = \"T: Copy\")] struct S<T> { a: T, b: T, c: u8 }",
                    "unsafe impl<T> ::pelmeth::Zeroable for S<T> where T: Copy, T: "
                    "::pelmeth::Zeroable, T: ::pelmeth::Zeroable, u8: ::pelmeth::Zeroable {}"},
         // Own predicates, then explicit ones in attribute order, then fields.
-        OutputCase{DeriveId::Zeroable,
+        OutputCase{"OwnThenExplicitThenFields", DeriveId::Zeroable,
                    "#[zeroable(bound = \"T: Copy\")] #[zeroable(bound = \"U: Default,\")] "
                    "struct S<T, U>(T, U) where T: 'static, ;",
                    "unsafe impl<T, U> ::pelmeth::Zeroable for S<T, U> where T: 'static, T: Copy, "
                    "U: Default, T: ::pelmeth::Zeroable, U: ::pelmeth::Zeroable {}"},
+        // The rule set picks the enum's fields: those of its zero variant.
+        OutputCase{"EnumVariantChosenByRuleSet", DeriveId::Zeroable,
+                   "#[zeroable(bound = \"\")] #[repr(u8)] enum E<T> { A(u8), B(T) }",
+                   "unsafe impl<T> ::pelmeth::Zeroable for E<T> where u8: ::pelmeth::Zeroable {}"},
         // The union derives without the attribute...
-        OutputCase{DeriveId::Zeroable, "union U<T: Copy> { a: T }",
+        OutputCase{"UnionWithoutAttribute", DeriveId::Zeroable, "union U<T: Copy> { a: T }",
                    "unsafe impl<T: Copy> ::pelmeth::Zeroable for U<T> where T: "
                    "::pelmeth::Zeroable {}"},
-        // ...and an attribute meant for another rule set is not read.
-        OutputCase{DeriveId::Pod, "#[zeroable(bound = \"\")] union U<T> { a: T }",
-                   "unsafe impl<T> ::pelmeth::Pod for U<T> where T: ::pelmeth::Pod {}"}));
+        // ...and an attribute meant for another rule set is not read, not even
+        // by one that implies its trait.
+        OutputCase{"OtherRuleSetIgnoresAttribute", DeriveId::AnyBitPattern,
+                   "#[zeroable(bound = \"\")] union U<T> { a: T }",
+                   "unsafe impl<T> ::pelmeth::AnyBitPattern for U<T> where T: "
+                   "::pelmeth::AnyBitPattern {} unsafe impl<T> ::pelmeth::Zeroable for U<T> "
+                   "where T: ::pelmeth::AnyBitPattern {}"}),
+    case_name<OutputCase>);
 
 struct ErrorCase {
+  const char* name;
   DeriveId id;
   const char* item;
   const char* message;
   const char* where;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.item; }
 
 class DriverError : public testing::TestWithParam<ErrorCase> {};
 
@@ -153,28 +249,40 @@ TEST_P(DriverError, IsTheWholeOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Precedence, DriverError,
     testing::Values(
-        ErrorCase{DeriveId::Zeroable, "#[zeroable(bound = \"\")] enum E { A }",
+        // No zero variant: the driver's error, before the missing
+        // representation is noticed.
+        ErrorCase{"PerfectDeriveEnumBeforeRepr", DeriveId::Zeroable,
+                  "#[zeroable(bound = \"\")] enum E { A = 1 }",
                   "perfect derive is not supported for enums", "<call site>"},
-        ErrorCase{DeriveId::Zeroable, "#[zeroable(bound = \"\")] union U { a: u8 }",
+        ErrorCase{"PerfectDeriveUnion", DeriveId::Zeroable,
+                  "#[zeroable(bound = \"\")] union U { a: u8 }",
                   "perfect derive is not supported for unions", "<call site>"},
         // The error spans the trait path: from the crate path's literal to the
         // trait's name at the call site.
-        ErrorCase{DeriveId::Zeroable,
-                  "#[pelmeth(crate = \"c\")] #[zeroable(bound = \"\")] enum E { A }",
-                  "perfect derive is not supported for enums", "\"c\"..<call site>"},
-        ErrorCase{DeriveId::Zeroable, "#[zeroable(bound = 5)] enum E { A }",
+        ErrorCase{
+            "PerfectDeriveSpansTraitPath", DeriveId::Zeroable,
+            "#[pelmeth(crate = \"c\")] #[zeroable(bound = \"\")] #[repr(u8)] enum E { A = 1 }",
+            "perfect derive is not supported for enums", "\"c\"..<call site>"},
+        ErrorCase{"BoundsAttributeBeforeRepr", DeriveId::Zeroable,
+                  "#[zeroable(bound = 5)] enum E { A }",
                   "zeroable attribute must be `zeroable(bound = \"Type: Trait\")`", "bound"},
-        ErrorCase{DeriveId::Zeroable, "#[zeroable(bound = \"T\")] struct S<T>(T);",
+        ErrorCase{"InvalidPredicate", DeriveId::Zeroable,
+                  "#[zeroable(bound = \"T\")] struct S<T>(T);",
                   "invalid where predicate: expected `:`", "\"T\""},
-        // The crate path is read before the explicit bounds.
-        ErrorCase{DeriveId::Zeroable, "#[zeroable(bound = 5)] #[pelmeth(crate)] struct S;",
-                  "expected `=`", ")"},
-        ErrorCase{DeriveId::Pod, "#[pelmeth(crate = \"a\")] #[pelmeth(crate)] struct S;",
-                  "expected `=`", ")"},
-        ErrorCase{DeriveId::TransparentWrapper, "#[repr(transparent)] struct W;",
+        // The crate path is read before the explicit bounds, `ident` and the
+        // rules.
+        ErrorCase{"CratePathBeforeBounds", DeriveId::Zeroable,
+                  "#[zeroable(bound = 5)] #[pelmeth(crate)] struct S;", "expected `=`", ")"},
+        ErrorCase{"CratePathBeforeRules", DeriveId::Pod,
+                  "#[pelmeth(crate = \"a\")] #[pelmeth(crate)] struct S;", "expected `=`", ")"},
+        ErrorCase{"CratePathBeforeIdent", DeriveId::TransparentWrapper,
+                  "#[pelmeth(crate)] #[repr(transparent)] struct W;", "expected `=`", ")"},
+        ErrorCase{"IdentOfTheRuleSet", DeriveId::TransparentWrapper,
+                  "#[repr(transparent)] struct W;",
                   "when deriving TransparentWrapper for a struct with more than one field, you "
                   "need to specify the transparent field using #[transparent(T)]",
-                  "<call site>"}));
+                  "<call site>"}),
+    case_name<ErrorCase>);
 
 // The item is parsed before its attributes are looked at.
 TEST(DriverErrors, ParseErrorComesFirst) {
@@ -323,11 +431,16 @@ TEST(DriverSteps, IdentFailsBeforeTheExplicitBoundsAreRead) {
 // keep the item's spans.
 TEST(DriverSteps, Spans) {
   Source src("struct Name<Param>(Param);");
-  TokenStream out = expand(DeriveId::Pod, src.tokens);
-  ASSERT_EQ(tokens(out), tokens("unsafe impl<Param> ::pelmeth::Pod for Name<Param> where Param: "
-                                "::pelmeth::Pod {}"));
+  TokenStream out = expand(DeriveId::Zeroable, src.tokens);
+  ASSERT_TRUE(EndsWith(out,
+                       "unsafe impl<Param> ::pelmeth::Zeroable for Name<Param> where Param: "
+                       "::pelmeth::Zeroable {}"));
   const auto& t = out.tokens();
+  // Start at the impl, past the rule set's assertions.
   std::size_t i = 0;
+  for (const tok::Token* x : trees(out.range())) {
+    if (x->is_ident("unsafe")) i = static_cast<std::size_t>(x - t.data());
+  }
   auto find = [&](auto pred) {
     while (i < t.size() && !pred(t[i])) ++i;
     return i < t.size() ? &t[i++] : nullptr;

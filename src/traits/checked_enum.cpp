@@ -1,0 +1,280 @@
+#include "traits/checked_enum.h"
+
+#include <vector>
+
+#include "quote/quote.h"
+#include "traits/discriminant.h"
+#include "traits/fields.h"
+#include "traits/names.h"
+#include "traits/repr.h"
+
+namespace pm::traits {
+
+using syntax::DeriveInput;
+using syntax::Error;
+using syntax::Result;
+using syntax::Variant;
+using tok::SpanId;
+using tok::TokenStream;
+
+namespace {
+
+// The span of a variant as a whole: that of its first token (an attribute's
+// `#` when it has one), since spans cannot be joined here.
+SpanId variant_span(const Variant& v) {
+  return v.whole.empty() ? v.ident->span : v.whole.b->error_span();
+}
+
+// `«name»Variant«variant»`, named after the variant it stands for.
+TokenStream variant_struct_ident(const DeriveInput& input, const Variant& v) {
+  return derived_ident({*input.ident, "Variant", *v.ident}, variant_span(v));
+}
+
+// `«name»Variant«variant»Bits`: the struct companion that the nested derive on
+// the variant struct creates. It belongs to the item as a whole, like the
+// other enum companions.
+TokenStream variant_bits_ident(const DeriveInput& input, const Variant& v) {
+  return derived_ident({*input.ident, "Variant", *v.ident, "Bits"}, input.item_span());
+}
+
+// A variant's field types as written, comma-separated, no trailing comma.
+void append_field_types(TokenStream& out, const Variant& v) {
+  quote::repeat(out, get_field_types(v.fields), ',', /*trailing=*/false,
+                [](TokenStream& o, tok::TokenRange ty) { o.append(ty); });
+}
+
+// `«variant»: «name»Variant«variant»Bits,` for every variant.
+void append_union_fields(TokenStream& out, const DeriveInput& input) {
+  for (const Variant& v : input.variants) {
+    quote::quote<"#variant: #bits,">(
+        out, {{"variant", *v.ident}, {"bits", variant_bits_ident(input, v)}});
+  }
+}
+
+// One tuple struct per variant, deriving `CheckedBitPattern` itself so that a
+// separate run checks the variant's fields. In the integer representation each
+// variant begins with the tag, which the leading `«int», ` spells out.
+void append_variant_structs(TokenStream& out, const DeriveInput& input,
+                            const TokenStream& crate_path, const TokenStream* tag_int) {
+  for (const Variant& v : input.variants) {
+    TokenStream fields;
+    if (tag_int != nullptr) {
+      fields.append(*tag_int);
+      fields.punct(',');
+    }
+    append_field_types(fields, v);
+    quote::quote<
+        "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::CheckedBitPattern)] "
+        "#[repr(C)] #vis struct #name(#fields);">(out, {{"crate_path", crate_path},
+                                                        {"vis", input.vis},
+                                                        {"name", variant_struct_ident(input, v)},
+                                                        {"fields", fields}});
+  }
+}
+
+// A `Debug` impl that names the companion and shows the given fields; kept out
+// of targets that have no formatting machinery.
+struct DebugField {
+  const char* label;
+  TokenStream value;
+};
+
+void append_debug_block(TokenStream& out, const TokenStream& debug_type,
+                        const std::vector<DebugField>& fields, bool non_exhaustive) {
+  TokenStream calls;
+  for (const DebugField& f : fields) {
+    TokenStream label;
+    label.str_literal(f.label);
+    quote::quote<"::core::fmt::DebugStruct::field(&mut debug_struct, #label, #value);">(
+        calls, {{"label", label}, {"value", f.value}});
+  }
+  TokenStream finish;
+  if (non_exhaustive) {
+    finish.ident_static("finish_non_exhaustive");
+  } else {
+    finish.ident_static("finish");
+  }
+  quote::quote<
+      "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
+      "impl ::core::fmt::Debug for #ty { fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> "
+      "::core::fmt::Result { let mut debug_struct = ::core::fmt::Formatter::debug_struct(f, "
+      "::core::stringify!(#ty)); #calls ::core::fmt::DebugStruct::#finish(&mut debug_struct) } "
+      "} };">(out, {{"ty", debug_type}, {"calls", calls}, {"finish", finish}});
+}
+
+// One match arm per variant: a tag equal to the variant's discriminant hands
+// the payload to the variant struct's own check. Every arm is built before
+// anything is emitted, so a bad discriminant leaves no partial output.
+template <class PayloadPlace>
+Result<TokenStream> match_arms(const DeriveInput& input, const TokenStream& crate_path,
+                               PayloadPlace&& payload_place) {
+  TokenStream arms;
+  VariantDiscriminantIterator it(input.variants);
+  while (std::optional<Result<VariantDiscriminantIterator::Item>> next = it.next()) {
+    PM_TRY(VariantDiscriminantIterator::Item item, std::move(*next));
+    const Variant& v = *item.variant;
+    TokenStream tag;
+    tag.int_literal(item.value, variant_span(v));
+    TokenStream place;
+    payload_place(place, v);
+    quote::quote<
+        "#tag => { let payload = unsafe { #place }; "
+        "<#vstruct as #crate_path::CheckedBitPattern>::is_valid_bit_pattern(payload) }">(
+        arms, {{"tag", tag},
+               {"place", place},
+               {"vstruct", variant_struct_ident(input, v)},
+               {"crate_path", crate_path}});
+  }
+  return arms;
+}
+
+// The representation of a `Bits` type: the item's own with its kind made C,
+// so that `packed` and `align` carry over.
+TokenStream bits_repr(const Representation& rep) {
+  Representation bits = rep;
+  bits.repr = Repr::c();
+  return representation_tokens(bits);
+}
+
+// A transparent enum has the layout of its one variant's fields, so its bits
+// are a plain struct of them and the check is that struct's own.
+Result<ImplItems> transparent_enum(const DeriveInput& input, const TokenStream& crate_path) {
+  if (input.variants.size() != 1) {
+    return Error::call_site("enums with more than one variant cannot be transparent");
+  }
+  TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
+  TokenStream fields;
+  append_field_types(fields, input.variants.front());
+
+  ImplItems items;
+  quote::quote<
+      "#[doc = \" `pelmeth`-generated type for internal purposes only.\"] "
+      "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::CheckedBitPattern)] "
+      "#[repr(C)] #vis struct #bits(#fields);">(
+      items.beside,
+      {{"crate_path", crate_path}, {"vis", input.vis}, {"bits", bits}, {"fields", fields}});
+  quote::quote<
+      "type Bits = <#bits as #crate_path::CheckedBitPattern>::Bits; #[inline] "
+      "#[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+      "<#bits as #crate_path::CheckedBitPattern>::is_valid_bit_pattern(bits) }">(
+      items.inside, {{"bits", bits}, {"crate_path", crate_path}});
+  return items;
+}
+
+// `repr(C)` and `repr(C, int)`: a tag followed by a union of the variants'
+// fields, each variant's struct laid out without the tag.
+Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path,
+                         const Representation& rep) {
+  PM_TRY(EnumTag tag, get_enum_discriminant(input, crate_path));
+  TokenStream repr = bits_repr(rep);
+  TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
+  TokenStream variants = derived_ident({*input.ident, "Variants"}, input.item_span());
+  PM_TRY(TokenStream arms, match_arms(input, crate_path, [](TokenStream& o, const Variant& v) {
+           quote::quote<"&bits.payload.#variant">(o, {{"variant", *v.ident}});
+         }));
+
+  ImplItems items;
+  TokenStream& out = items.beside;
+  out.append(std::move(tag.definitions));
+  quote::quote<
+      "#[doc = \" `pelmeth`-generated type for internal purposes only.\"] "
+      "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::AnyBitPattern)] "
+      "#repr #vis struct #bits { tag: #tag_type, payload: #variants, }">(
+      out, {{"crate_path", crate_path},
+            {"repr", repr},
+            {"vis", input.vis},
+            {"bits", bits},
+            {"tag_type", tag.tag_type},
+            {"variants", variants}});
+  {
+    std::vector<DebugField> shown;
+    TokenStream tag_value;
+    quote::quote<"&self.tag">(tag_value);
+    TokenStream payload_value;
+    quote::quote<"&self.payload">(payload_value);
+    shown.push_back({"tag", std::move(tag_value)});
+    shown.push_back({"payload", std::move(payload_value)});
+    append_debug_block(out, bits, shown, /*non_exhaustive=*/false);
+  }
+  TokenStream union_fields;
+  append_union_fields(union_fields, input);
+  quote::quote<
+      "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::AnyBitPattern)] "
+      "#[repr(C)] #[allow(non_snake_case)] #vis union #variants { #fields }">(
+      out, {{"crate_path", crate_path},
+            {"vis", input.vis},
+            {"variants", variants},
+            {"fields", union_fields}});
+  append_debug_block(out, variants, {}, /*non_exhaustive=*/true);
+  append_variant_structs(out, input, crate_path, nullptr);
+
+  quote::quote<
+      "type Bits = #bits; #[inline] #[allow(clippy::double_comparisons)] "
+      "fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { match bits.tag { #arms _ => false, } "
+      "}">(items.inside, {{"bits", bits}, {"arms", arms}});
+  return items;
+}
+
+// `repr(int)`: every variant starts with the tag, so the bits are a union of
+// the tag alone and of each variant's tag-prefixed struct.
+Result<ImplItems> primitive_enum(const DeriveInput& input, const TokenStream& crate_path,
+                                 const Representation& rep) {
+  TokenStream repr = bits_repr(rep);
+  TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
+  PM_TRY(TokenStream arms, match_arms(input, crate_path, [](TokenStream& o, const Variant& v) {
+           quote::quote<"&bits.#variant">(o, {{"variant", *v.ident}});
+         }));
+  TokenStream int_word = integer_repr_tokens(rep.repr.integer);
+
+  ImplItems items;
+  TokenStream& out = items.beside;
+  TokenStream union_fields;
+  append_union_fields(union_fields, input);
+  quote::quote<
+      "#[doc = \" `pelmeth`-generated type for internal purposes only.\"] "
+      "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::AnyBitPattern)] "
+      "#repr #[allow(non_snake_case)] #vis union #bits { __tag: #int, #fields }">(
+      out, {{"crate_path", crate_path},
+            {"repr", repr},
+            {"vis", input.vis},
+            {"bits", bits},
+            {"int", int_word},
+            {"fields", union_fields}});
+  {
+    std::vector<DebugField> shown;
+    TokenStream tag_value;
+    quote::quote<"unsafe { &self.__tag }">(tag_value);
+    shown.push_back({"tag", std::move(tag_value)});
+    append_debug_block(out, bits, shown, /*non_exhaustive=*/true);
+  }
+  append_variant_structs(out, input, crate_path, &int_word);
+
+  quote::quote<
+      "type Bits = #bits; #[inline] #[allow(clippy::double_comparisons)] "
+      "fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { match unsafe { bits.__tag } { #arms "
+      "_ => false, } }">(items.inside, {{"bits", bits}, {"arms", arms}});
+  return items;
+}
+
+}  // namespace
+
+Result<ImplItems> generate_checked_enum_with_fields(const DeriveInput& input,
+                                                    const TokenStream& crate_path) {
+  if (input.kind != syntax::DataKind::Enum) syntax::unreachable();
+  PM_TRY(Representation rep, get_repr(input.attrs));
+  switch (rep.repr.kind) {
+    case Repr::Kind::Transparent:
+      return transparent_enum(input, crate_path);
+    case Repr::Kind::C:
+    case Repr::Kind::CWithDiscriminant:
+      return c_enum(input, crate_path, rep);
+    case Repr::Kind::Primitive:
+      return primitive_enum(input, crate_path, rep);
+    case Repr::Kind::Rust:
+      break;
+  }
+  // The rule set refuses `repr(Rust)` for an enum with fields before this runs.
+  syntax::unreachable();
+}
+
+}  // namespace pm::traits

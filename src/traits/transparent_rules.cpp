@@ -1,0 +1,135 @@
+#include "traits/transparent_rules.h"
+
+#include <string>
+
+#include "quote/quote.h"
+#include "syntax/parse.h"
+#include "syntax/parse_stream.h"
+#include "traits/fields.h"
+#include "traits/repr.h"
+
+namespace pm::traits {
+
+using syntax::DeriveInput;
+using syntax::Error;
+using syntax::Result;
+using syntax::Status;
+using tok::TokenRange;
+using tok::TokenStream;
+
+std::optional<TokenRange> get_wrapped_type_from_stream(TokenRange tokens) {
+  // A group that stands alone is looked through; anything after it means the
+  // stream is not one type. Iterating keeps deep nesting off the stack.
+  while (!tokens.empty() && tokens.b->is_group()) {
+    if (tokens.b->next() != tokens.e) return std::nullopt;
+    tokens = TokenRange::inside(*tokens.b);
+  }
+  syntax::ParseStream in(tokens, tok::kCallSite);
+  Result<TokenRange> ty = syntax::parse_type(in);
+  if (!ty.ok() || !in.empty()) return std::nullopt;
+  return *ty;
+}
+
+std::optional<TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute> attrs,
+                                                    std::string_view name) {
+  for (const syntax::Attribute& attr : attrs) {
+    if (attr.meta != syntax::Attribute::Meta::List || !attr.is(name)) continue;
+    if (std::optional<TokenRange> ty = get_wrapped_type_from_stream(attr.args())) return ty;
+  }
+  return std::nullopt;
+}
+
+std::optional<WrappedType> TransparentWrapper::get_wrapped_type(
+    std::span<const syntax::Attribute> attrs, const syntax::Fields& fields) {
+  if (std::optional<TokenRange> ty = get_type_from_simple_attr(attrs, "transparent")) {
+    return WrappedType{*ty, true};
+  }
+  FieldTypes types = get_field_types(fields);
+  if (types.size() != 1) return std::nullopt;
+  return WrappedType{*types.begin(), false};
+}
+
+Result<TokenStream> TransparentWrapper::ident(const DeriveInput& input,
+                                              const TokenStream& crate_path) {
+  PM_TRY(const syntax::Fields* fields, get_struct_fields(input));
+  std::optional<WrappedType> wrapped = get_wrapped_type(input.attrs, *fields);
+  if (!wrapped) {
+    return Error::call_site(
+        "when deriving TransparentWrapper for a struct with more than one field, you need to "
+        "specify the transparent field using #[transparent(T)]");
+  }
+  // The crate path is checked as a path by crate_item_path and the type was
+  // parsed as one, so the whole is a path. It is not parsed again: a type
+  // just inside the nesting limit would exceed it inside `<...>`.
+  TokenStream out = crate_item_path(crate_path, "TransparentWrapper");
+  out.punct('<');
+  out.append(wrapped->ty);
+  out.punct('>');
+  return out;
+}
+
+Status TransparentWrapper::check_attributes(const DeriveInput& /*input*/,
+                                            std::span<const syntax::Attribute> attrs) {
+  PM_TRY(const Representation rep, get_repr(attrs));
+  if (rep.repr.kind == Repr::Kind::Transparent) return syntax::ok_status();
+  return Error::call_site("TransparentWrapper requires the struct to be #[repr(transparent)]");
+}
+
+Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
+                                                const TokenStream& crate_path) {
+  const syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
+  PM_TRY(const syntax::Fields* fields, get_struct_fields(input));
+  std::optional<WrappedType> wrapped = get_wrapped_type(input.attrs, *fields);
+  if (!wrapped) syntax::unreachable();  // `ident` accepted the same input
+
+  // Types are compared as rendered tokens: the one spacing rule makes equal
+  // token sequences give equal text, whatever the source looked like.
+  const std::string wanted = tok::render(wrapped->ty);
+  const syntax::Field* wrapped_field = nullptr;
+  TokenStream others;
+  TokenStream zeroable_calls;
+  std::string text;
+  for (const syntax::Field& field : fields->fields) {
+    text.clear();
+    tok::render_to(field.ty, text);
+    if (text != wanted) {
+      if (!others.empty()) others.punct(',');
+      others.append(field.ty);
+      quote::quote<"assert_zeroable::<#ty>();">(zeroable_calls, {{"ty", field.ty}});
+      continue;
+    }
+    if (wrapped_field != nullptr) {
+      if (wrapped->is_explicit) {
+        return Error::call_site(
+            "TransparentWrapper must have one field of the wrapped type. The type given in "
+            "`#[transparent(Type)]` must match tokenwise with the type in the struct definition, "
+            "not just be the same type. You may be able to use a type alias to work around this "
+            "limitation.");
+      }
+      return Error::call_site("TransparentWrapper must have one field of the wrapped type");
+    }
+    wrapped_field = &field;
+  }
+  if (wrapped_field == nullptr) {
+    return Error::call_site("TransparentWrapper must have one field of the wrapped type");
+  }
+
+  // A transparent struct whose first field has size 1 compiles only when every
+  // other field is zero-sized with alignment 1; `check` compiles only when
+  // every other field is Zeroable. Neither item is ever used.
+  TokenStream out;
+  quote::quote<
+      "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
+      "struct AssertWrappedIsWrapped #ig ((u8, ::core::marker::PhantomData<#wrapped>), #others) "
+      "#wc; fn assert_zeroable<Z: #crate_path::Zeroable>() {} "
+      "#[allow(clippy::multiple_bound_locations)] fn check #ig () #wc { #calls } };">(
+      out, {{"ig", split.impl_generics},
+            {"wrapped", wrapped_field->ty},
+            {"others", others},
+            {"wc", split.where_clause},
+            {"crate_path", crate_path},
+            {"calls", zeroable_calls}});
+  return out;
+}
+
+}  // namespace pm::traits
