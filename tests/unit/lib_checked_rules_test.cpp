@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "derive_support.h"
 #include "lib/entries.h"
 #include "lib_tokens.h"
 #include "syntax/lit.h"
@@ -15,20 +16,10 @@ namespace pm::lib {
 namespace {
 
 using syntax::Error;
+using test::as_compile_error;
 using test::Source;
 using test::tokens;
 using tok::TokenStream;
-
-std::optional<Error> as_compile_error(const TokenStream& out) {
-  const auto& t = out.tokens();
-  if (t.size() != 9 || !t[2].is_ident("core") || !t[5].is_ident("compile_error") ||
-      !t[7].is_group(tok::Delim::Brace) || !t[8].is_literal()) {
-    return std::nullopt;
-  }
-  auto s = syntax::lit::str_value(t[8].text);
-  if (!s) return std::nullopt;
-  return Error{s->value, t[0].span, t[7].span};
-}
 
 TokenStream checked(const Source& src) { return expand(DeriveId::CheckedBitPattern, src.tokens); }
 
@@ -41,9 +32,7 @@ const tok::Token* find_token(const TokenStream& out, std::string_view text) {
 }
 
 std::string field_check(std::string_view ty) {
-  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] fn check() "
-         "{ fn assert_impl<T: ::pelmeth::CheckedBitPattern>() {} assert_impl::<" +
-         std::string(ty) + ">(); } };";
+  return test::field_check_item("", "", "::pelmeth::CheckedBitPattern", ty);
 }
 
 constexpr const char* kDoc = "#[doc = \" `pelmeth`-generated type for internal purposes only.\"]";

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "derive_support.h"
 #include "lib/entries.h"
 #include "lib_tokens.h"
 #include "syntax/lit.h"
@@ -14,21 +15,10 @@ namespace pm::lib {
 namespace {
 
 using syntax::Error;
+using test::as_compile_error;
 using test::Source;
 using test::tokens;
 using tok::TokenStream;
-
-// The error that compile-error tokens carry, or nothing for other output.
-std::optional<Error> as_compile_error(const TokenStream& out) {
-  const auto& t = out.tokens();
-  if (t.size() != 9 || !t[2].is_ident("core") || !t[5].is_ident("compile_error") ||
-      !t[7].is_group(tok::Delim::Brace) || !t[8].is_literal()) {
-    return std::nullopt;
-  }
-  auto s = syntax::lit::str_value(t[8].text);
-  if (!s) return std::nullopt;
-  return Error{s->value, t[0].span, t[7].span};
-}
 
 TEST(ContiguousOutput, ThreeVariants) {
   Source src("#[repr(u8)] enum E { A, B, C }");

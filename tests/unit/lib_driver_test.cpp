@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "derive_support.h"
 #include "lex/lexer.h"
 #include "lib/driver.h"
 #include "lib/entries.h"
@@ -23,21 +24,10 @@ namespace {
 using syntax::DeriveInput;
 using syntax::Error;
 using syntax::Result;
+using test::as_compile_error;
 using test::Source;
 using test::tokens;
 using tok::TokenStream;
-
-// The error that compile-error tokens carry, or nothing for other output.
-std::optional<Error> as_compile_error(const TokenStream& out) {
-  const auto& t = out.tokens();
-  if (t.size() != 9 || !t[2].is_ident("core") || !t[5].is_ident("compile_error") ||
-      !t[7].is_group(tok::Delim::Brace) || !t[8].is_literal()) {
-    return std::nullopt;
-  }
-  auto s = syntax::lit::str_value(t[8].text);
-  if (!s) return std::nullopt;
-  return Error{s->value, t[0].span, t[7].span};
-}
 
 // The top-level token trees of a stream.
 std::vector<const tok::Token*> trees(tok::TokenRange r) {

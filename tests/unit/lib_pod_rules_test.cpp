@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "derive_support.h"
 #include "lib/entries.h"
 #include "lib_tokens.h"
 #include "syntax/lit.h"
@@ -14,37 +15,23 @@ namespace pm::lib {
 namespace {
 
 using syntax::Error;
+using test::as_compile_error;
 using test::Source;
 using test::tokens;
 using tok::TokenStream;
 
-// The error that compile-error tokens carry, or nothing for other output.
-std::optional<Error> as_compile_error(const TokenStream& out) {
-  const auto& t = out.tokens();
-  if (t.size() != 9 || !t[2].is_ident("core") || !t[5].is_ident("compile_error") ||
-      !t[7].is_group(tok::Delim::Brace) || !t[8].is_literal()) {
-    return std::nullopt;
-  }
-  auto s = syntax::lit::str_value(t[8].text);
-  if (!s) return std::nullopt;
-  return Error{s->value, t[0].span, t[7].span};
-}
-
-std::string check_item(const std::string& generics, const std::string& where,
-                       const std::string& trait, const std::string& ty) {
-  return "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] fn check" +
-         generics + "() " + where + " { fn assert_impl<T: " + trait + ">() {} assert_impl::<" + ty +
-         ">(); } };";
+using test::field_check_item;
+std::string check_item(std::string_view generics, std::string_view where, std::string_view trait,
+                       std::string_view ty) {
+  return field_check_item(generics, where, trait, ty);
 }
 std::string pod_check(const std::string& ty) { return check_item("", "", "::pelmeth::Pod", ty); }
 std::string nu_check(const std::string& ty) {
   return check_item("", "", "::pelmeth::NoUninit", ty);
 }
 
-std::string padding_item(const std::string& name, const std::string& sum,
-                         const std::string& trait) {
-  return "const _: () = { assert!(::core::mem::size_of::<" + name + ">() == (" + sum +
-         "), \"derive(" + trait + ") was applied to a type with padding\",); };";
+std::string padding_item(std::string_view name, std::string_view sum, std::string_view trait) {
+  return test::padding_assert_item(name, sum, trait);
 }
 std::string size_of(const std::string& ty) { return "::core::mem::size_of::<" + ty + ">()"; }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "derive_support.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 #include "traits/asserts.h"
@@ -12,34 +13,19 @@ namespace {
 
 using syntax::Result;
 using test::normalize;
+using test::Parsed;
 using test::Source;
-
-struct Parsed {
-  Source src;
-  std::optional<syntax::DeriveInput> input;
-  explicit Parsed(const char* text) : src(text) {
-    Result<syntax::DeriveInput> r = syntax::parse_derive_input(src.tokens);
-    if (!r.ok()) {
-      ADD_FAILURE() << "does not parse: " << text << ": " << r.error().message;
-      return;
-    }
-    input.emplace(std::move(r).value());
-  }
-};
 
 tok::TokenStream path(std::string_view text) { return Source(text).tokens; }
 
-std::string check_item(const char* generics, const char* where, const char* trait, const char* ty) {
-  return std::string(
-             "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
-             "fn check") +
-         generics + "() " + where + " { fn assert_impl<T: " + trait + ">() {} assert_impl::<" + ty +
-         ">(); } };";
+using test::field_check_item;
+std::string check_item(std::string_view generics, std::string_view where, std::string_view trait,
+                       std::string_view ty) {
+  return field_check_item(generics, where, trait, ty);
 }
 
-std::string padding_item(const char* name, const char* sum, const char* trait) {
-  return std::string("const _: () = { assert!(::core::mem::size_of::<") + name + ">() == (" + sum +
-         "), \"derive(" + trait + ") was applied to a type with padding\",); };";
+std::string padding_item(std::string_view name, std::string_view sum, std::string_view trait) {
+  return test::padding_assert_item(name, sum, trait);
 }
 
 TEST(FieldsAreTrait, Structs) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "derive_support.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 #include "traits/checked_enum.h"
@@ -15,28 +16,10 @@ namespace pm::traits {
 namespace {
 
 using syntax::Result;
+using test::default_crate;
 using test::normalize;
+using test::Parsed;
 using test::Source;
-
-struct Parsed {
-  Source src;
-  std::optional<syntax::DeriveInput> input;
-  explicit Parsed(const char* text) : src(text) {
-    Result<syntax::DeriveInput> r = syntax::parse_derive_input(src.tokens);
-    if (!r.ok()) {
-      ADD_FAILURE() << "does not parse: " << text << ": " << r.error().message;
-      return;
-    }
-    input.emplace(std::move(r).value());
-  }
-};
-
-tok::TokenStream default_crate() {
-  tok::TokenStream s;
-  s.puncts("::");
-  s.ident_static("pelmeth");
-  return s;
-}
 
 Result<ImplItems> generate(const Parsed& p) {
   return generate_checked_enum_with_fields(*p.input, default_crate());

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "derive_support.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 #include "traits/discriminant.h"
@@ -13,28 +14,10 @@ namespace pm::traits {
 namespace {
 
 using syntax::Result;
+using test::default_crate;
 using test::normalize;
+using test::Parsed;
 using test::Source;
-
-struct Parsed {
-  Source src;
-  std::optional<syntax::DeriveInput> input;
-  explicit Parsed(const char* text) : src(text) {
-    Result<syntax::DeriveInput> r = syntax::parse_derive_input(src.tokens);
-    if (!r.ok()) {
-      ADD_FAILURE() << "does not parse: " << text << ": " << r.error().message;
-      return;
-    }
-    input.emplace(std::move(r).value());
-  }
-};
-
-tok::TokenStream default_crate() {
-  tok::TokenStream s;
-  s.puncts("::");
-  s.ident_static("pelmeth");
-  return s;
-}
 
 std::string tag_of_size(const char* measured, const char* crate = "::pelmeth") {
   return normalize(std::string("<[::core::primitive::u8; ::core::mem::size_of::<") + measured +

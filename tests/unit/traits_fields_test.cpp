@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "derive_support.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 #include "traits/fields.h"
@@ -25,17 +26,9 @@ std::string i128_text(i128 v) {
   return neg ? "-" + s : s;
 }
 
-struct Parsed {
-  Source src;
-  std::optional<syntax::DeriveInput> input;
-  explicit Parsed(const char* text) : src(text) {
-    Result<syntax::DeriveInput> r = syntax::parse_derive_input(src.tokens);
-    if (!r.ok()) {
-      ADD_FAILURE() << "does not parse: " << text << ": " << r.error().message;
-      return;
-    }
-    input.emplace(std::move(r).value());
-  }
+// An item with the discriminant walk written out, for comparing with a table.
+struct Parsed : test::Parsed {
+  using test::Parsed::Parsed;
   [[nodiscard]] std::string error_text(const syntax::Error& e) const {
     return "error(" + e.message + " @ " + src.where(e) + ")";
   }
