@@ -190,19 +190,10 @@ Result<ImplItems> generate_checked_bit_pattern_enum_without_fields(
     const TokenStream& crate_path) {
   const tok::SpanId span = input.item_span();
 
-  // numeric_limits knows no 128-bit type in strict C++ mode.
-  constexpr i128 kMax = static_cast<i128>(~u128{0} >> 1);
-  i128 min = kMax;
-  i128 max = -kMax - 1;
-  i128 count = 0;
-  VariantDiscriminantIterator it(variants);
-  while (std::optional<Result<VariantDiscriminantIterator::Item>> next = it.next()) {
-    if (!next->ok()) return std::move(*next).error();
-    const i128 v = (*next)->value;
-    if (v < min) min = v;
-    if (v > max) max = v;
-    count = wrapping_add(count, 1);
-  }
+  PM_TRY(const DiscriminantRange range, discriminant_range(variants));
+  const i128 min = range.min;
+  const i128 max = range.max;
+  const i128 count = range.count;
 
   TokenStream check;
   if (count == 0) {

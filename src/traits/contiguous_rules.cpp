@@ -30,18 +30,10 @@ Result<ImplItems> Contiguous::trait_impl(const DeriveInput& input,
   // Counting variants (not distinct values) suffices: the compiler rejects
   // duplicate discriminants itself. Everything wraps; with no variants the
   // start values make the range test fail.
-  // (numeric_limits knows no 128-bit type in strict C++ mode.)
-  constexpr i128 kI128Max = static_cast<i128>(~u128{0} >> 1);
-  i128 min = kI128Max;
-  i128 max = -kI128Max - 1;
-  i128 count = 0;
-  VariantDiscriminantIterator it(variants);
-  while (std::optional<Result<VariantDiscriminantIterator::Item>> next = it.next()) {
-    PM_TRY(const VariantDiscriminantIterator::Item item, std::move(*next));
-    if (item.value < min) min = item.value;
-    if (item.value > max) max = item.value;
-    count = wrapping_add(count, 1);
-  }
+  PM_TRY(const DiscriminantRange range, discriminant_range(variants));
+  const i128 min = range.min;
+  const i128 max = range.max;
+  const i128 count = range.count;
   if (wrapping_sub(max, min) != wrapping_sub(count, 1)) {
     return Error::call_site("Contiguous requires the enum discriminants to be contiguous");
   }

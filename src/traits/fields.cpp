@@ -84,4 +84,16 @@ std::optional<Result<VariantDiscriminantIterator::Item>> VariantDiscriminantIter
   return Result<Item>(Item{previous_, &v});
 }
 
+Result<DiscriminantRange> discriminant_range(std::span<const syntax::Variant> variants) {
+  DiscriminantRange r;
+  VariantDiscriminantIterator it(variants);
+  while (std::optional<Result<VariantDiscriminantIterator::Item>> next = it.next()) {
+    PM_TRY(const VariantDiscriminantIterator::Item item, std::move(*next));
+    if (item.value < r.min) r.min = item.value;
+    if (item.value > r.max) r.max = item.value;
+    r.count = wrapping_add(r.count, 1);
+  }
+  return r;
+}
+
 }  // namespace pm::traits

@@ -114,4 +114,19 @@ constexpr i128 wrapping_sub(i128 a, i128 b) {
 }
 constexpr i128 wrapping_neg(i128 a) { return wrapping_sub(0, a); }
 
+// numeric_limits knows no 128-bit type in strict C++ mode.
+inline constexpr i128 kI128Max = static_cast<i128>(~u128{0} >> 1);
+inline constexpr i128 kI128Min = -kI128Max - 1;
+
+// The smallest and largest discriminant of an enum and the number of its
+// variants (counted with wrapping, like the values). With no variants, `min`
+// is kI128Max and `max` kI128Min, so no range test passes.
+struct DiscriminantRange {
+  i128 min = kI128Max;
+  i128 max = kI128Min;
+  i128 count = 0;
+};
+// The first discriminant error ends the walk.
+syntax::Result<DiscriminantRange> discriminant_range(std::span<const syntax::Variant> variants);
+
 }  // namespace pm::traits
