@@ -3,16 +3,12 @@
 # (tests/pass, run with cargo test), the compile-fail cases (tools/ui.py),
 # clippy, the package's file list and a build from the packaged files, and the
 # oldest supported compiler (Debian's rustc 1.63) in debug and release.
-#
-# PM_PASS_FEATURES: features of the pass crate, e.g. "rules" for the
-# CheckedBitPattern and Contiguous tests, which need the trait rules' items.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-features=${PM_PASS_FEATURES:-}
 pass=(-p pelmeth-pass -p pelmeth-pass-renamed)
 
 echo "-- pass crates (stable, debug)"
-cargo test -q "${pass[@]}" ${features:+--features "pelmeth-pass/$features"}
+cargo test -q "${pass[@]}"
 
 echo "-- compile-fail cases"
 python3 tools/ui.py

@@ -33,6 +33,7 @@ macro_rules! implements {
 
 pub mod bounds;
 pub mod byte_eq_hash;
+pub mod checked;
 pub mod crate_path;
 pub mod markers;
 pub mod transparent;

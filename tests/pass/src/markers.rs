@@ -54,11 +54,12 @@ impl<T: Copy> Clone for Packed<T> {
     }
 }
 
-/// Lifetime, type and const parameters and an own where clause.
+/// Lifetime, type and const parameters and an own where clause. The field
+/// checks see no implied bounds, so `T: 'a` is written out.
 #[derive(Zeroable)]
 pub struct Grid<'a, T, const N: usize>
 where
-    T: Copy,
+    T: Copy + 'a,
 {
     /// cells
     pub cells: [T; N],
@@ -92,6 +93,28 @@ pub enum Shape {
     Circle(f32),
     /// discriminant 1
     Empty,
+}
+
+/// Only the zero variant's fields need to be zeroable: `String` is not.
+#[derive(Debug, PartialEq, Zeroable)]
+#[repr(u8)]
+pub enum Reading {
+    /// tag 0
+    Raw(u32, f32),
+    /// tag 1
+    Named(String),
+}
+
+/// Explicit bounds on an enum bound the zero variant's fields (none here),
+/// so `T` needs nothing.
+#[derive(Zeroable)]
+#[zeroable(bound = "")]
+#[repr(u8)]
+pub enum Slot<T> {
+    /// tag 0
+    Free,
+    /// tag 1
+    Used(T),
 }
 
 /// A union.
@@ -159,6 +182,16 @@ pub enum Msg {
     A(u8),
     /// tag 1
     B(u8),
+}
+
+/// `NoUninit` enum whose variants spell their byte differently.
+#[derive(Clone, Copy, NoUninit)]
+#[repr(u8)]
+pub enum OneByte {
+    /// tag 0
+    Int(u8),
+    /// tag 1
+    Array([u8; 1]),
 }
 
 /// `NoUninit` generic, completely packed.
@@ -233,6 +266,8 @@ mod tests {
         assert_eq!(zeroed::<Trailing<u64>>().0, 0);
         assert_eq!(zeroed::<Level>(), Level::Off);
         assert_eq!(zeroed::<Shape>(), Shape::Circle(0.0));
+        assert_eq!(zeroed::<Reading>(), Reading::Raw(0, 0.0));
+        assert!(matches!(zeroed::<Slot<String>>(), Slot::Free));
         // SAFETY: reading the field that was zeroed.
         assert_eq!(unsafe { zeroed::<Word>().int }, 0);
         assert_eq!(
@@ -281,6 +316,8 @@ mod tests {
         assert_eq!(bytes_of(&Color::Red), &1u16.to_ne_bytes());
         assert_eq!(bytes_of(&Msg::B(9)), &[1, 9]);
         assert_eq!(bytes_of(&Msg::A(3)), &[0, 3]);
+        assert_eq!(bytes_of(&OneByte::Int(5)), &[0, 5]);
+        assert_eq!(bytes_of(&OneByte::Array([6])), &[1, 6]);
         let p = PackedNoUninit {
             flag: true,
             value: 'x',

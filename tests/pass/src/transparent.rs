@@ -40,5 +40,8 @@ mod tests {
         assert!(implements!(Wrap<String>: pelmeth::TransparentWrapper<String>));
         let t = <Tagged<String> as TransparentWrapper<u16>>::wrap_ref(&7);
         assert_eq!(t.inner, 7);
+        assert_eq!(*<Tagged<String> as TransparentWrapper<u16>>::peel_ref(t), 7);
+        let owned = <Tagged<String> as TransparentWrapper<u16>>::wrap(9);
+        assert_eq!(owned.inner, 9);
     }
 }

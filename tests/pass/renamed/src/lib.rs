@@ -12,7 +12,7 @@ pub mod api {
     pub use bytes_lib::*;
 }
 
-/// Every derive that works without the trait rules' items, by crate name.
+/// The marker and byte-wise derives by crate name.
 #[derive(
     Clone, Copy, bytes_lib::Pod, bytes_lib::Zeroable, bytes_lib::ByteEq, bytes_lib::ByteHash,
 )]
@@ -25,13 +25,16 @@ pub struct Point {
     pub y: i32,
 }
 
-/// `NoUninit` by itself.
-#[derive(Clone, Copy, bytes_lib::NoUninit)]
+/// `Contiguous` registers no helper attribute; `NoUninit` lets the item carry
+/// the crate path, which both derives read.
+#[derive(Clone, Copy, Debug, PartialEq, bytes_lib::NoUninit, bytes_lib::Contiguous)]
 #[pelmeth(crate = "bytes_lib")]
 #[repr(u8)]
 pub enum Tag {
     /// a
     A = 1,
+    /// b
+    B,
 }
 
 /// Through a module path, with generics.
@@ -60,7 +63,7 @@ pub struct Wrapped<T>(pub T);
 #[cfg(test)]
 mod tests {
     use super::*;
-    use bytes_lib::{bytes_of, zeroed, TransparentWrapper};
+    use bytes_lib::{bytes_of, zeroed, Contiguous, TransparentWrapper};
 
     #[test]
     fn derives_work_under_another_name() {
@@ -69,6 +72,8 @@ mod tests {
         assert!(p == Point { x: 1, y: -1 });
         assert_eq!(zeroed::<Any<u32>>().t, 0);
         assert_eq!(bytes_of(&Tag::A), &[1]);
+        assert_eq!(Tag::from_integer(2), Some(Tag::B));
+        assert_eq!(Tag::A.into_integer(), Tag::MIN_VALUE);
         let _ = zeroed::<Phantom<String>>();
         assert_eq!(Wrapped::wrap_ref(&5u8).0, 5);
     }
