@@ -30,9 +30,9 @@ struct Attribute {
   const Token* bracket = nullptr;  // the [...] group
   TokenRange path;                 // the path inside the brackets
   Meta meta = Meta::Path;
-  const Token* list = nullptr;     // List: the delimited group after the path
-  const Token* eq = nullptr;       // NameValue: the '=' token
-  TokenRange value;                // NameValue: the tokens after '='
+  const Token* list = nullptr;  // List: the delimited group after the path
+  const Token* eq = nullptr;    // NameValue: the '=' token
+  TokenRange value;             // NameValue: the tokens after '='
 
   // '#' and the bracket group.
   [[nodiscard]] TokenRange tokens() const { return {pound, bracket->next()}; }

@@ -18,7 +18,9 @@ struct Error {
   SpanId end = tok::kCallSite;
 
   // At the call site.
-  static Error call_site(std::string message) { return {std::move(message), tok::kCallSite, tok::kCallSite}; }
+  static Error call_site(std::string message) {
+    return {std::move(message), tok::kCallSite, tok::kCallSite};
+  }
   // At one token (a group's opening delimiter).
   static Error at(const tok::Token& t, std::string message) {
     return {std::move(message), t.error_span(), t.error_span()};
@@ -28,7 +30,9 @@ struct Error {
   static Error spanning(tok::TokenRange r, std::string message);
   static Error spanning(const tok::Token& first, const tok::Token& last, std::string message);
   // At a span.
-  static Error at_span(SpanId span, std::string message) { return {std::move(message), span, span}; }
+  static Error at_span(SpanId span, std::string message) {
+    return {std::move(message), span, span};
+  }
 };
 
 // Renders `::core::compile_error! { "message" }`: the start span on
@@ -40,7 +44,9 @@ tok::TokenStream to_compile_error(const Error& e);
 struct InternalError {
   std::string message;
 };
-[[noreturn]] inline void unreachable() { throw InternalError{"internal error: entered unreachable code"}; }
+[[noreturn]] inline void unreachable() {
+  throw InternalError{"internal error: entered unreachable code"};
+}
 
 // A value or one Error. [[nodiscard]] so that an error cannot be dropped by accident.
 template <class T>
@@ -74,13 +80,12 @@ inline Status ok_status() { return Unit{}; }
 // Propagates an error: `PM_TRY(auto x, expr);` or `PM_TRY_STATUS(expr);`.
 #define PM_CONCAT_INNER(a, b) a##b
 #define PM_CONCAT(a, b) PM_CONCAT_INNER(a, b)
-#define PM_TRY(decl, expr)                                         \
-  auto PM_CONCAT(pm_try_, __LINE__) = (expr);                      \
-  if (!PM_CONCAT(pm_try_, __LINE__).ok())                          \
-    return std::move(PM_CONCAT(pm_try_, __LINE__)).error();        \
+#define PM_TRY(decl, expr)                                                                        \
+  auto PM_CONCAT(pm_try_, __LINE__) = (expr);                                                     \
+  if (!PM_CONCAT(pm_try_, __LINE__).ok()) return std::move(PM_CONCAT(pm_try_, __LINE__)).error(); \
   decl = std::move(PM_CONCAT(pm_try_, __LINE__)).value()
-#define PM_TRY_STATUS(expr)                                        \
-  do {                                                             \
-    auto pm_try_status_ = (expr);                                  \
+#define PM_TRY_STATUS(expr)                                             \
+  do {                                                                  \
+    auto pm_try_status_ = (expr);                                       \
     if (!pm_try_status_.ok()) return std::move(pm_try_status_).error(); \
   } while (0)

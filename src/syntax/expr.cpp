@@ -199,13 +199,7 @@ Status parse_closure(ParseStream& in, int depth) {
 
 Status parse_path_or_macro(ParseStream& in, int depth) {
   PM_TRY_STATUS(parse_expr_path(in, depth + 1));
-  if (in.peek_punct('!')) {
-    const Token* g = in.peek(1);
-    if (g != nullptr && g->is_group() && g->delim != tok::Delim::None) {
-      in.next();
-      in.next();
-    }
-  }
+  eat_macro_arguments(in);
   return ok_status();
 }
 

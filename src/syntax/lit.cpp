@@ -128,6 +128,27 @@ std::optional<char32_t> unicode_escape(std::string_view s, std::size_t& i) {
   return v;
 }
 
+// One character of a string body that is neither a quote nor an escape,
+// appended to `out`; false for a bare CR or invalid UTF-8. Source text reaches
+// the compiler with CRLF already folded to LF, so a CR that is left is a bare
+// one, which Rust rejects.
+bool copy_plain_char(std::string_view text, std::size_t& i, std::string& out) {
+  const char c = text[i];
+  if (c == '\r') {
+    if (i + 1 >= text.size() || text[i + 1] != '\n') return false;
+    out.push_back('\n');
+    i += 2;
+  } else if (static_cast<unsigned char>(c) >= 0x80) {
+    const std::size_t from = i;
+    if (!decode_utf8(text, i)) return false;
+    out.append(text.substr(from, i - from));
+  } else {
+    out.push_back(c);
+    ++i;
+  }
+  return true;
+}
+
 // The body of a raw string (`text` past the 'r' or 'br'): hashes, quote,
 // verbatim content, closing quote and as many hashes. `end` is set past them.
 std::optional<std::string> raw_body(std::string_view text, std::size_t start, std::size_t& end) {
@@ -148,19 +169,8 @@ std::optional<std::string> raw_body(std::string_view text, std::size_t start, st
       }
       out.push_back(c);
       ++i;
-    } else if (c == '\r') {
-      // Source text reaches the compiler with CRLF already folded to LF; a
-      // CR that is left is a bare one, which Rust rejects.
-      if (i + 1 >= text.size() || text[i + 1] != '\n') return std::nullopt;
-      out.push_back('\n');
-      i += 2;
-    } else if (static_cast<unsigned char>(c) >= 0x80) {
-      std::size_t from = i;
-      if (!decode_utf8(text, i)) return std::nullopt;
-      out.append(text.substr(from, i - from));
-    } else {
-      out.push_back(c);
-      ++i;
+    } else if (!copy_plain_char(text, i, out)) {
+      return std::nullopt;
     }
   }
   return std::nullopt;
@@ -202,17 +212,8 @@ std::optional<std::string> cooked_body(std::string_view text, std::size_t i, std
       } else {
         return std::nullopt;
       }
-    } else if (c == '\r') {
-      if (i + 1 >= text.size() || text[i + 1] != '\n') return std::nullopt;
-      out.push_back('\n');
-      i += 2;
-    } else if (static_cast<unsigned char>(c) >= 0x80) {
-      std::size_t from = i;
-      if (!decode_utf8(text, i)) return std::nullopt;
-      out.append(text.substr(from, i - from));
-    } else {
-      out.push_back(c);
-      ++i;
+    } else if (!copy_plain_char(text, i, out)) {
+      return std::nullopt;
     }
   }
   return std::nullopt;

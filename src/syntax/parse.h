@@ -65,4 +65,8 @@ const Token* single_token_through_none_groups(TokenRange r);
 Result<Generics> parse_generics(ParseStream& in);
 Status parse_where_clause(ParseStream& in, Generics& g);
 
+// After a path: a `!` and a delimited group make it a macro invocation, whose
+// arguments are taken whole.
+void eat_macro_arguments(ParseStream& in);
+
 }  // namespace pm::syntax

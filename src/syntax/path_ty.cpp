@@ -333,13 +333,7 @@ Status parse_type_inner(ParseStream& in, int depth) {
   }
   PM_TRY_STATUS(parse_path(in, depth, Style::Trait));
   // A macro invocation in type position: `m!(...)`, `path::m![...]`.
-  if (in.peek_punct('!')) {
-    const Token* g = in.peek(1);
-    if (g != nullptr && g->is_group() && g->delim != tok::Delim::None) {
-      in.next();
-      in.next();
-    }
-  }
+  eat_macro_arguments(in);
   return ok_status();
 }
 
@@ -419,6 +413,15 @@ const Token* single_token_through_none_groups(TokenRange r) {
     r = TokenRange::inside(*r.b);
   }
   return nullptr;
+}
+
+void eat_macro_arguments(ParseStream& in) {
+  if (!in.peek_punct('!')) return;
+  const Token* g = in.peek(1);
+  if (g != nullptr && g->is_group() && g->delim != tok::Delim::None) {
+    in.next();
+    in.next();
+  }
 }
 
 }  // namespace pm::syntax
