@@ -9,6 +9,10 @@ jobs=$(nproc)
 
 bash tools/install-deps.sh
 
+echo "== C++ sources are clang-formatted"
+git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' |
+  xargs -0 clang-format --dry-run --Werror
+
 echo "== C++ core: build (warnings as errors) and unit tests"
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_WERROR=ON >/dev/null
 cmake --build build/ci -j "$jobs"
