@@ -14,7 +14,8 @@ git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'ben
   xargs -0 clang-format --dry-run --Werror
 
 echo "== C++ core: build (warnings as errors) and unit tests"
-cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_WERROR=ON >/dev/null
+# The benchmarks are built (not run) so that they keep compiling.
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_WERROR=ON -DPM_BENCH=ON >/dev/null
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
 
