@@ -12,11 +12,14 @@ use std::sync::atomic::{AtomicUsize, Ordering};
 use std::sync::Mutex;
 use std::thread;
 
-// Cargo asks for OPT_LEVEL=0 when it builds a proc-macro crate in a debug
-// profile, but the core then runs unoptimised on every derive of every
-// dependent crate. -O1 takes the core's share of checking a derive-heavy crate
-// from about 8% to about 1% for some 10% more compile time of the core; -O2
-// adds compile time again for a further half a percent.
+// Cargo builds proc-macro crates at opt-level 0 in every profile, but the core
+// then runs unoptimised on every derive of every dependent crate, at every
+// rebuild of that crate. Measured with tools/bench-expansion.sh and
+// tools/bench-build.sh (bench/README.md): a derive costs the compiler 586k
+// instructions beyond the floor at -O0, 166k at -O1 and 160k at -O2, while a
+// clean build of this crate takes 4.0, 4.4 and 4.5 s on 15 CPUs and 13.6, 14.6
+// and 18.0 s with -j1. -O1 buys the 3.5 times cheaper expansion for about a
+// second of serial compile time; -O2's further 4% is not worth 3.5 s more.
 const OPT_FLAG: &str = "-O1";
 
 fn read_list(root: &Path, name: &str) -> Vec<String> {
@@ -53,6 +56,131 @@ fn object_name(source: &str) -> String {
     format!("{}.o", stem)
 }
 
+/// Splits the sources, in list order, into `parts` runs of about equal size.
+fn split_units(root: &Path, sources: &[String], parts: usize) -> Vec<Vec<String>> {
+    let sizes: Vec<u64> = sources
+        .iter()
+        .map(|s| {
+            fs::metadata(root.join(s))
+                .map(|m| m.len())
+                .unwrap_or(1)
+                .max(1)
+        })
+        .collect();
+    let total: u64 = sizes.iter().sum();
+    let mut units: Vec<Vec<String>> = Vec::new();
+    let mut done = 0u64;
+    for (source, size) in sources.iter().zip(&sizes) {
+        // Unit k takes the files whose middle falls in its share of the bytes.
+        let k = ((done + size / 2) * parts as u64 / total) as usize;
+        if units.len() <= k {
+            units.push(Vec::new());
+        }
+        units.last_mut().unwrap().push(source.clone());
+        done += size;
+    }
+    units
+}
+
+struct Compiler<'a> {
+    root: &'a Path,
+    out_dir: &'a Path,
+    cxx: &'a str,
+    opt: &'a str,
+    flags: &'a [String],
+    include: &'a Path,
+}
+
+impl Compiler<'_> {
+    /// Compiles one file; `Err` carries the compiler's report.
+    fn compile(&self, source: &Path, object: &Path) -> Result<(), String> {
+        let result = Command::new(self.cxx)
+            .arg("-c")
+            .arg(source)
+            .arg("-o")
+            .arg(object)
+            .arg("-I")
+            .arg(self.include)
+            .arg("-fPIC")
+            .arg(self.opt)
+            .args(self.flags)
+            .output();
+        match result {
+            Ok(o) if o.status.success() => Ok(()),
+            Ok(o) => Err(format!(
+                "{} failed on {}:\n{}{}",
+                self.cxx,
+                source.display(),
+                String::from_utf8_lossy(&o.stdout),
+                String::from_utf8_lossy(&o.stderr)
+            )),
+            Err(e) => Err(format!(
+                "cannot run {} on {}: {}",
+                self.cxx,
+                source.display(),
+                e
+            )),
+        }
+    }
+}
+
+impl Compiler<'_> {
+    /// Compiles `files` as one unity unit named after `tag`. When that fails,
+    /// each file that the compiler complained about starts a unit of its own
+    /// (an internal helper defined in two files is reported at the second);
+    /// when only the first file or a header is to blame, the files are
+    /// compiled one by one.
+    fn unit(
+        &self,
+        files: &[String],
+        tag: &str,
+        built: &mut Vec<PathBuf>,
+        errors: &mut Vec<String>,
+    ) {
+        if files.len() == 1 {
+            let object = self.out_dir.join(object_name(&files[0]));
+            match self.compile(&self.root.join(&files[0]), &object) {
+                Ok(()) => built.push(object),
+                Err(report) => errors.push(report),
+            }
+            return;
+        }
+        let text: String = files
+            .iter()
+            .map(|f| format!("#include \"{}\"\n", self.root.join(f).display()))
+            .collect();
+        let source = self.out_dir.join(format!("unit_{}.cpp", tag));
+        let object = self.out_dir.join(format!("unit_{}.o", tag));
+        if let Err(e) = fs::write(&source, text) {
+            errors.push(format!("cannot write {}: {}", source.display(), e));
+            return;
+        }
+        let report = match self.compile(&source, &object) {
+            Ok(()) => {
+                built.push(object);
+                return;
+            }
+            Err(report) => report,
+        };
+        let mut starts: Vec<usize> = (1..files.len())
+            .filter(|&k| report.contains(&format!("{}:", self.root.join(&files[k]).display())))
+            .collect();
+        if starts.is_empty() {
+            // An error in the first file or in a header: every file on its own
+            // reports where it is.
+            for k in 0..files.len() {
+                self.unit(&files[k..k + 1], tag, built, errors);
+            }
+            return;
+        }
+        starts.insert(0, 0);
+        starts.push(files.len());
+        for (n, w) in starts.windows(2).enumerate() {
+            self.unit(&files[w[0]..w[1]], &format!("{}_{}", tag, n), built, errors);
+        }
+    }
+}
+
 fn main() {
     let root = PathBuf::from(env::var("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
     let out_dir = PathBuf::from(env::var("OUT_DIR").expect("OUT_DIR"));
@@ -64,50 +192,53 @@ fn main() {
         .max(1);
 
     println!("cargo:rerun-if-env-changed=CXX");
+    // For measuring the trade-off of OPT_FLAG without editing this file.
+    println!("cargo:rerun-if-env-changed=PM_CORE_OPT");
+    let opt = env::var("PM_CORE_OPT").unwrap_or_else(|_| String::from(OPT_FLAG));
     // Every file of the core, the two lists among them.
     watch_tree(&root.join("src"));
 
     let sources = read_list(&root, "src/sources.txt");
     let flags = read_list(&root, "src/flags.txt");
     let include = root.join("src");
+    let compiler = Compiler {
+        root: &root,
+        out_dir: &out_dir,
+        cxx: &cxx,
+        opt: &opt,
+        flags: &flags,
+        include: &include,
+    };
 
+    // Most of the core's compile time is the standard headers and the
+    // templates that every file instantiates again, so the files are compiled
+    // as one unity unit per job (each unit includes a run of the source files).
+    // A unit that does not compile as one, say because two files have internal
+    // helpers of the same name, is compiled file by file instead; a real error
+    // is then reported for its own file.
+    let units = split_units(&root, &sources, jobs.min(sources.len()).max(1));
     let next = AtomicUsize::new(0);
+    let objects: Mutex<Vec<(usize, Vec<PathBuf>)>> = Mutex::new(Vec::new());
     let failures: Mutex<Vec<String>> = Mutex::new(Vec::new());
     thread::scope(|s| {
-        for _ in 0..jobs.min(sources.len()) {
+        for _ in 0..units.len() {
             s.spawn(|| loop {
                 let i = next.fetch_add(1, Ordering::Relaxed);
-                let source = match sources.get(i) {
-                    Some(src) => src,
+                let unit = match units.get(i) {
+                    Some(u) => u,
                     None => break,
                 };
-                let object = out_dir.join(object_name(source));
-                let result = Command::new(&cxx)
-                    .arg("-c")
-                    .arg(root.join(source))
-                    .arg("-o")
-                    .arg(&object)
-                    .arg("-I")
-                    .arg(&include)
-                    .arg("-fPIC")
-                    .arg(OPT_FLAG)
-                    .args(&flags)
-                    .output();
-                let report = match result {
-                    Ok(o) if o.status.success() => continue,
-                    Ok(o) => format!(
-                        "{} failed on {}:\n{}{}",
-                        cxx,
-                        source,
-                        String::from_utf8_lossy(&o.stdout),
-                        String::from_utf8_lossy(&o.stderr)
-                    ),
-                    Err(e) => format!("cannot run {} on {}: {}", cxx, source, e),
-                };
+                let mut built = Vec::new();
+                let mut errors = Vec::new();
+                compiler.unit(unit, &format!("{}", i), &mut built, &mut errors);
+                objects
+                    .lock()
+                    .unwrap_or_else(|p| p.into_inner())
+                    .push((i, built));
                 failures
                     .lock()
                     .unwrap_or_else(|p| p.into_inner())
-                    .push(report);
+                    .extend(errors);
             });
         }
     });
@@ -122,13 +253,16 @@ fn main() {
             sources.len()
         );
     }
+    let mut objects = objects.into_inner().unwrap_or_else(|p| p.into_inner());
+    objects.sort();
+    let objects: Vec<PathBuf> = objects.into_iter().flat_map(|(_, o)| o).collect();
 
     let archive = out_dir.join("libpm_core.a");
     let _ = fs::remove_file(&archive);
     let status = Command::new("ar")
         .arg("crs")
         .arg(&archive)
-        .args(sources.iter().map(|s| out_dir.join(object_name(s))))
+        .args(&objects)
         .status()
         .unwrap_or_else(|e| panic!("cannot run ar: {}", e));
     if !status.success() {

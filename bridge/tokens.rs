@@ -2,9 +2,15 @@
 //! records for the core and rebuilds the compiler's tokens from the core's
 //! records.
 //!
-//! Every method of a `proc_macro` object is a round trip into the compiler,
-//! so both directions touch each token once, keep the input's token objects
-//! for reuse, and build each group's contents as one `Vec` collected at once.
+//! Every method of a `proc_macro` object that needs the compiler is a round
+//! trip into it, so both directions touch each token once, keep the input's
+//! token objects for reuse, and hand each group's contents over in one call.
+//!
+//! This crate is normally built without optimisation (cargo builds proc-macro
+//! crates at opt-level 0 in every profile), so the per-token loops avoid what
+//! costs a call there: they index slices rather than `Vec`s, keep the
+//! innermost group's end in a local, check sizes once per stream instead of
+//! once per token, and do the structural work on a single stack of trees.
 
 use std::fmt::Write;
 
@@ -23,23 +29,16 @@ pub(crate) struct Input {
     spans: Vec<Span>,
 }
 
-fn fits_u32(n: usize, what: &str) -> u32 {
-    match u32::try_from(n) {
-        Ok(v) => v,
-        Err(_) => panic!("internal error: {} too large for the derive core", what),
-    }
+fn too_large(what: &str) -> ! {
+    panic!("internal error: {} too large for the derive core", what)
 }
 
-impl Input {
-    fn span(&mut self, span: Span) -> u32 {
-        self.spans.push(span);
-        fits_u32(self.spans.len() - 1, "span table")
-    }
-
-    fn text(&mut self, start: usize) -> (u32, u32) {
-        let off = fits_u32(start, "token text");
-        let len = fits_u32(self.pool.len() - start, "token text");
-        (off, len)
+fn delimiter_code(d: Delimiter) -> u8 {
+    match d {
+        Delimiter::Parenthesis => ffi::DELIM_PAREN,
+        Delimiter::Bracket => ffi::DELIM_BRACKET,
+        Delimiter::Brace => ffi::DELIM_BRACE,
+        Delimiter::None => ffi::DELIM_NONE,
     }
 }
 
@@ -50,72 +49,95 @@ pub(crate) fn flatten(stream: TokenStream) -> Input {
         trees: Vec::new(),
         spans: vec![Span::call_site()],
     };
-    // Open groups: the iterator over the contents and the group's record.
-    let mut stack = vec![(stream.into_iter(), usize::MAX)];
-    while let Some(top) = stack.last_mut() {
-        let tree = match top.0.next() {
+    // The iterators of the enclosing groups with their records; `group` is the
+    // record of the group being read (usize::MAX at the top level).
+    let mut outer: Vec<(proc_macro::token_stream::IntoIter, usize)> = Vec::new();
+    let mut iter = stream.into_iter();
+    let mut group = usize::MAX;
+    loop {
+        let tree = match iter.next() {
             Some(tree) => tree,
-            None => {
-                if let Some((_, group)) = stack.pop() {
-                    if group != usize::MAX {
-                        let inside = input.records.len() - group - 1;
-                        input.records[group].len = fits_u32(inside, "token count");
-                    }
+            None => match outer.pop() {
+                Some((it, g)) => {
+                    // Sizes are checked once at the end; a truncated count
+                    // here is caught there.
+                    let inside = input.records.len() - group - 1;
+                    input.records[group].len = inside as u32;
+                    iter = it;
+                    group = g;
+                    continue;
                 }
-                continue;
-            }
+                None => break,
+            },
         };
-        let mut rec = ffi::Token::default();
+        // Handles and offsets are cast unchecked and validated below.
+        let span = input.spans.len() as u32;
+        let mut rec = ffi::Token {
+            kind: ffi::KIND_PUNCT,
+            delim: 0,
+            spacing: 0,
+            raw: 0,
+            ch: 0,
+            len: 0,
+            span,
+            open_span: 0,
+            close_span: 0,
+            src: 0,
+            text_off: 0,
+            text_len: 0,
+        };
         match &tree {
             TokenTree::Group(g) => {
                 rec.kind = ffi::KIND_GROUP;
-                rec.delim = match g.delimiter() {
-                    Delimiter::Parenthesis => ffi::DELIM_PAREN,
-                    Delimiter::Bracket => ffi::DELIM_BRACKET,
-                    Delimiter::Brace => ffi::DELIM_BRACE,
-                    Delimiter::None => ffi::DELIM_NONE,
-                };
-                rec.span = input.span(g.span());
-                rec.open_span = input.span(g.span_open());
-                rec.close_span = input.span(g.span_close());
-                stack.push((g.stream().into_iter(), input.records.len()));
+                rec.delim = delimiter_code(g.delimiter());
+                rec.open_span = span + 1;
+                rec.close_span = span + 2;
+                input.spans.push(g.span());
+                input.spans.push(g.span_open());
+                input.spans.push(g.span_close());
+                let contents = g.stream().into_iter();
+                outer.push((std::mem::replace(&mut iter, contents), group));
+                group = input.records.len();
             }
             TokenTree::Ident(i) => {
                 rec.kind = ffi::KIND_IDENT;
-                rec.span = input.span(i.span());
+                input.spans.push(i.span());
                 let start = input.pool.len();
                 let _ = write!(input.pool, "{}", i);
                 // The compiler prints a raw identifier with its prefix; the
                 // core keeps the flag and the bare name apart.
-                if input.pool[start..].starts_with("r#") {
+                if input.pool.as_bytes()[start..].starts_with(b"r#") {
                     input.pool.replace_range(start..start + 2, "");
                     rec.raw = 1;
                 }
-                let (off, len) = input.text(start);
-                rec.text_off = off;
-                rec.text_len = len;
+                rec.text_off = start as u32;
+                rec.text_len = (input.pool.len() - start) as u32;
             }
             TokenTree::Punct(p) => {
-                rec.kind = ffi::KIND_PUNCT;
                 rec.ch = p.as_char() as u32;
-                rec.spacing = match p.spacing() {
-                    Spacing::Joint => ffi::SPACING_JOINT,
-                    Spacing::Alone => ffi::SPACING_ALONE,
-                };
-                rec.span = input.span(p.span());
+                if p.spacing() == Spacing::Joint {
+                    rec.spacing = ffi::SPACING_JOINT;
+                }
+                input.spans.push(p.span());
             }
             TokenTree::Literal(l) => {
                 rec.kind = ffi::KIND_LITERAL;
-                rec.span = input.span(l.span());
+                input.spans.push(l.span());
                 let start = input.pool.len();
                 let _ = write!(input.pool, "{}", l);
-                let (off, len) = input.text(start);
-                rec.text_off = off;
-                rec.text_len = len;
+                rec.text_off = start as u32;
+                rec.text_len = (input.pool.len() - start) as u32;
             }
         }
         input.records.push(rec);
         input.trees.push(tree);
+    }
+    // Every count, offset and handle above is at most one of these.
+    if u32::try_from(input.spans.len()).is_err() {
+        too_large("span table");
+    }
+    if u32::try_from(input.pool.len()).is_err() {
+        too_large("token text");
     }
     input
 }
@@ -127,153 +149,126 @@ fn malformed(what: &str) -> ! {
     )
 }
 
-struct Frame {
-    items: Vec<TokenTree>,
-    /// One past the group's last record.
-    end: usize,
-    /// The group's record; unused for the outermost frame.
-    rec: usize,
-}
-
-impl Input {
-    fn span_of(&self, handle: u32) -> Span {
-        match self.spans.get(handle as usize) {
-            Some(s) => *s,
-            None => malformed("span handle"),
-        }
-    }
-}
-
-fn text_of<'a>(pool: &'a [u8], rec: &ffi::Token) -> &'a str {
-    let start = rec.text_off as usize;
-    let bytes = match start
-        .checked_add(rec.text_len as usize)
-        .and_then(|end| pool.get(start..end))
-    {
-        Some(b) => b,
-        None => malformed("text range"),
+fn make_literal(text: &str, span: Span) -> TokenTree {
+    // Parsing is the one constructor that takes any literal's source text as
+    // is, a leading minus sign included.
+    let mut lit = match text.parse::<Literal>() {
+        Ok(l) => l,
+        Err(_) => panic!(
+            "internal error: the derive core made an invalid literal `{}`",
+            text
+        ),
     };
-    match std::str::from_utf8(bytes) {
-        Ok(s) => s,
-        Err(_) => malformed("text encoding"),
-    }
+    lit.set_span(span);
+    TokenTree::Literal(lit)
 }
 
-fn make_group(input: &Input, rec: &ffi::Token, items: Vec<TokenTree>) -> TokenTree {
-    let delim = match rec.delim {
+fn make_delimiter(code: u8) -> Delimiter {
+    match code {
         ffi::DELIM_PAREN => Delimiter::Parenthesis,
         ffi::DELIM_BRACKET => Delimiter::Bracket,
         ffi::DELIM_BRACE => Delimiter::Brace,
         ffi::DELIM_NONE => Delimiter::None,
         _ => malformed("delimiter"),
-    };
-    let mut g = Group::new(delim, items.into_iter().collect());
-    // The compiler derives both delimiter spans from the whole span.
-    g.set_span(input.span_of(rec.span));
-    TokenTree::Group(g)
-}
-
-fn make_leaf(input: &Input, pool: &[u8], rec: &ffi::Token) -> TokenTree {
-    let span = input.span_of(rec.span);
-    match rec.kind {
-        ffi::KIND_IDENT => {
-            let text = text_of(pool, rec);
-            let ident = if rec.raw != 0 {
-                Ident::new_raw(text, span)
-            } else {
-                Ident::new(text, span)
-            };
-            TokenTree::Ident(ident)
-        }
-        ffi::KIND_PUNCT => {
-            let ch = match char::from_u32(rec.ch) {
-                Some(c) => c,
-                None => malformed("punctuation character"),
-            };
-            let spacing = match rec.spacing {
-                ffi::SPACING_JOINT => Spacing::Joint,
-                ffi::SPACING_ALONE => Spacing::Alone,
-                _ => malformed("spacing"),
-            };
-            let mut p = Punct::new(ch, spacing);
-            p.set_span(span);
-            TokenTree::Punct(p)
-        }
-        ffi::KIND_LITERAL => {
-            let text = text_of(pool, rec);
-            // Parsing is the one constructor that takes any literal's source
-            // text as is, a leading minus sign included.
-            let mut lit = match text.parse::<Literal>() {
-                Ok(l) => l,
-                Err(_) => panic!(
-                    "internal error: the derive core made an invalid literal `{}`",
-                    text
-                ),
-            };
-            lit.set_span(span);
-            TokenTree::Literal(lit)
-        }
-        _ => malformed("token kind"),
     }
 }
 
 pub(crate) fn rebuild(input: &Input, out: &ffi::Output) -> TokenStream {
     let toks = out.tokens();
-    let pool = out.pool();
+    let pool = match std::str::from_utf8(out.pool()) {
+        Ok(p) => p,
+        Err(_) => malformed("text encoding"),
+    };
+    let spans: &[Span] = &input.spans;
+    let trees: &[TokenTree] = &input.trees;
     let n = toks.len();
-    let mut stack = vec![Frame {
-        items: Vec::new(),
-        end: n,
-        rec: usize::MAX,
-    }];
+    // The finished trees of every open group, outermost first; `open` holds,
+    // per open group, where its trees start, its record and the end of the
+    // group around it. `end` is one past the innermost open group's records.
+    let mut items: Vec<TokenTree> = Vec::with_capacity(n);
+    let mut open: Vec<(usize, usize, usize)> = Vec::new();
+    let mut end = n;
     let mut i = 0;
     loop {
-        // Close every group that ends here.
-        while stack.len() > 1 && stack[stack.len() - 1].end == i {
-            let frame = match stack.pop() {
-                Some(f) => f,
-                None => unreachable!(),
+        while i == end {
+            let (first, at, outer_end) = match open.pop() {
+                Some(frame) => frame,
+                None => return items.into_iter().collect(),
             };
-            let group = make_group(input, &toks[frame.rec], frame.items);
-            let parent = stack.len() - 1;
-            stack[parent].items.push(group);
+            let rec = &toks[at];
+            let stream = if first == items.len() {
+                TokenStream::new()
+            } else {
+                items.drain(first..).collect()
+            };
+            let mut g = Group::new(make_delimiter(rec.delim), stream);
+            // The compiler derives both delimiter spans from the whole span.
+            match spans.get(rec.span as usize) {
+                Some(s) => g.set_span(*s),
+                None => malformed("span handle"),
+            }
+            items.push(TokenTree::Group(g));
+            end = outer_end;
         }
-        if i == n {
-            break;
-        }
-        let top = stack.len() - 1;
         let rec = &toks[i];
-        let inside = if rec.kind == ffi::KIND_GROUP {
-            rec.len as usize
+        let next = if rec.kind == ffi::KIND_GROUP {
+            i + 1 + rec.len as usize
         } else {
-            0
+            i + 1
         };
-        let end = match i.checked_add(1 + inside) {
-            Some(e) if e <= stack[top].end => e,
-            _ => malformed("group length"),
-        };
+        if next > end {
+            malformed("group length");
+        }
         if rec.src != 0 {
             // An unchanged copy of an input token (a group with its whole tree).
-            match input.trees.get(rec.src as usize - 1) {
-                Some(tree) => stack[top].items.push(tree.clone()),
+            match trees.get(rec.src as usize - 1) {
+                Some(tree) => items.push(tree.clone()),
                 None => malformed("source index"),
             }
-            i = end;
-        } else if rec.kind == ffi::KIND_GROUP {
-            stack.push(Frame {
-                items: Vec::with_capacity(inside.min(64)),
-                end,
-                rec: i,
-            });
-            i += 1;
-        } else {
-            let leaf = make_leaf(input, pool, rec);
-            stack[top].items.push(leaf);
-            i = end;
+            i = next;
+            continue;
         }
-    }
-    match stack.pop() {
-        Some(root) => root.items.into_iter().collect(),
-        None => TokenStream::new(),
+        if rec.kind == ffi::KIND_GROUP {
+            open.push((items.len(), i, end));
+            end = next;
+            i += 1;
+            continue;
+        }
+        let span = match spans.get(rec.span as usize) {
+            Some(s) => *s,
+            None => malformed("span handle"),
+        };
+        let tree = match rec.kind {
+            ffi::KIND_PUNCT => {
+                if rec.ch == 0 || rec.ch > 0x7f {
+                    malformed("punctuation character");
+                }
+                let spacing = match rec.spacing {
+                    ffi::SPACING_ALONE => Spacing::Alone,
+                    ffi::SPACING_JOINT => Spacing::Joint,
+                    _ => malformed("spacing"),
+                };
+                let mut p = Punct::new(rec.ch as u8 as char, spacing);
+                p.set_span(span);
+                TokenTree::Punct(p)
+            }
+            ffi::KIND_IDENT | ffi::KIND_LITERAL => {
+                let start = rec.text_off as usize;
+                let text = match pool.get(start..start + rec.text_len as usize) {
+                    Some(t) => t,
+                    None => malformed("text range"),
+                };
+                if rec.kind == ffi::KIND_LITERAL {
+                    make_literal(text, span)
+                } else if rec.raw != 0 {
+                    TokenTree::Ident(Ident::new_raw(text, span))
+                } else {
+                    TokenTree::Ident(Ident::new(text, span))
+                }
+            }
+            _ => malformed("token kind"),
+        };
+        items.push(tree);
+        i = next;
     }
 }

@@ -13,6 +13,11 @@ echo "== C++ sources are clang-formatted"
 git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' |
   xargs -0 clang-format --dry-run --Werror
 
+echo "== C++ core: the sources compile as one unit, as the cargo build script joins them"
+mkdir -p build
+grep -v '^#' src/sources.txt | sed 's|.*|#include "&"|' >build/unity-check.cpp
+c++ -std=c++20 -fsyntax-only -I src -I . build/unity-check.cpp
+
 echo "== C++ core: build (warnings as errors) and unit tests"
 # The benchmarks are built (not run) so that they keep compiling.
 cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_WERROR=ON -DPM_BENCH=ON >/dev/null

@@ -40,11 +40,6 @@ struct BinOp {
   bool right = false;
 };
 
-Status check_depth(const ParseStream& in, int depth) {
-  if (depth > kMaxDepth) return in.error("nesting too deep");
-  return ok_status();
-}
-
 std::optional<BinOp> peek_binop(const ParseStream& in) {
   const Token* t = in.peek();
   if (t == nullptr) return std::nullopt;
@@ -204,7 +199,7 @@ Status parse_path_or_macro(ParseStream& in, int depth) {
 }
 
 Status parse_primary(ParseStream& in, int depth) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   const Token* t = in.peek();
   if (t == nullptr) return in.error("expected an expression");
   if (t->is_group()) {
@@ -331,7 +326,7 @@ Status parse_postfix(ParseStream& in, int depth) {
 }
 
 Status parse_unary(ParseStream& in, int depth) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   const Token* t = in.peek();
   if (t == nullptr) return in.error("expected an expression");
   if (t->is_punct('-') || t->is_punct('!') || t->is_punct('*')) {
@@ -360,7 +355,7 @@ Status parse_range_end(ParseStream& in, int depth) {
 }
 
 Status parse_binary(ParseStream& in, int depth, int min_prec) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   if (min_prec <= kRange && in.peek_puncts("..")) {
     if (!in.eat_puncts("..=") && !in.eat_puncts("...")) in.eat_puncts("..");
     PM_TRY_STATUS(parse_range_end(in, depth));

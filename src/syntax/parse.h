@@ -16,6 +16,10 @@ namespace pm::syntax {
 
 inline constexpr int kMaxDepth = 256;
 
+// "nesting too deep" at the current token once `depth` exceeds kMaxDepth;
+// every recursive parser checks it on entry.
+Status check_nesting(const ParseStream& in, int depth);
+
 // The item: outer attributes, visibility, `struct`/`enum`/`union`, name,
 // generics, where clause and body. Takes ownership of the tokens.
 Result<DeriveInput> parse_derive_input(TokenStream tokens);

@@ -21,11 +21,6 @@ enum class Style : std::uint8_t {
   Expr,   // generic arguments only after `::` (turbofish)
 };
 
-Status check_depth(const ParseStream& in, int depth) {
-  if (depth > kMaxDepth) return in.error("nesting too deep");
-  return ok_status();
-}
-
 bool eat_lifetime(ParseStream& in) {
   if (!in.peek_lifetime()) return false;
   in.next();
@@ -87,7 +82,7 @@ Status parse_binder(ParseStream& in) {
 }
 
 Status parse_generic_arg(ParseStream& in, int depth) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   if (eat_lifetime(in)) return ok_status();
   if (can_begin_const_arg(in)) {
     PM_TRY_STATUS(parse_const_arg(in, depth));
@@ -116,7 +111,7 @@ Status parse_generic_arg(ParseStream& in, int depth) {
 
 // `<...>`, the `<` being the current token.
 Status parse_generic_args(ParseStream& in, int depth) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   in.next();
   while (true) {
     if (in.eat_punct('>')) return ok_status();
@@ -161,14 +156,14 @@ Status parse_segments(ParseStream& in, int depth, Style style) {
 }
 
 Status parse_path(ParseStream& in, int depth, Style style) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   in.eat_puncts("::");
   return parse_segments(in, depth, style);
 }
 
 // `<T as Trait>::Rest` or `<T>::Rest`, the `<` being the current token.
 Status parse_qualified_path(ParseStream& in, int depth, Style style) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   in.next();
   PM_TRY_STATUS(parse_type(in, depth + 1));
   if (in.eat_ident("as")) PM_TRY_STATUS(parse_path(in, depth + 1, Style::Trait));
@@ -234,7 +229,7 @@ Status parse_trait_bound(ParseStream& in, int depth) {
 }
 
 Status parse_bound(ParseStream& in, int depth) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   if (eat_lifetime(in)) return ok_status();
   if (in.peek_group(tok::Delim::None)) {  // a macro fragment: one bound
     in.next();
@@ -249,7 +244,7 @@ Status parse_bound(ParseStream& in, int depth) {
 }
 
 Status parse_type_inner(ParseStream& in, int depth) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   const Token* t = in.peek();
   if (t == nullptr) return in.error("expected type");
   if (t->is_group()) {
@@ -364,7 +359,7 @@ Result<TokenRange> parse_type(ParseStream& in, int depth) {
 Result<TokenRange> parse_type(ParseStream& in) { return parse_type(in, 0); }
 
 Result<TokenRange> parse_bounds(ParseStream& in, int depth) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   const Token* start = in.pos();
   while (can_begin_bound(in)) {
     PM_TRY_STATUS(parse_bound(in, depth + 1));
@@ -391,7 +386,7 @@ Result<TokenRange> parse_where_predicate(ParseStream& in) {
 }
 
 Result<TokenRange> parse_const_arg(ParseStream& in, int depth) {
-  PM_TRY_STATUS(check_depth(in, depth));
+  PM_TRY_STATUS(check_nesting(in, depth));
   const Token* start = in.pos();
   const Token* t = in.peek();
   if (can_begin_const_arg(in)) {
@@ -422,6 +417,11 @@ void eat_macro_arguments(ParseStream& in) {
     in.next();
     in.next();
   }
+}
+
+Status check_nesting(const ParseStream& in, int depth) {
+  if (depth > kMaxDepth) return in.error("nesting too deep");
+  return ok_status();
 }
 
 }  // namespace pm::syntax
