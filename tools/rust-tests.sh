@@ -32,6 +32,7 @@ cargo package -q --allow-dirty 2>&1 | grep -v '^warning: manifest has no\|^ *|$\
 echo "-- rustc 1.63 (Debian), debug and release"
 if [ ! -x /usr/bin/rustc ] || [ ! -x /usr/bin/cargo ]; then
   if [ "$(id -u)" = 0 ]; then
+    apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq rustc cargo >/dev/null
   else
     echo "Debian's rustc and cargo are missing (apt-get install rustc cargo)" >&2
