@@ -19,15 +19,22 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 use crate::ffi;
 
 /// The input as the core sees it, plus what is needed to map the core's
-/// answer back: the spans behind the span handles and the input's own trees.
+/// answer back: the input's own trees, which the span handles point into.
+///
+/// The core only copies span handles, and most output tokens are either
+/// copies of input trees (which keep their spans) or carry the call site, so
+/// a span is asked of the compiler only when an output token needs it. Handle
+/// 0 is the call site; record `k` has the handles `1 + 3k` (its whole span),
+/// `2 + 3k` and `3 + 3k` (a group's opening and closing delimiter).
 pub(crate) struct Input {
     pub records: Vec<ffi::Token>,
     pub pool: String,
     /// Indexed like `records`.
     trees: Vec<TokenTree>,
-    /// Handle 0 is the call site.
-    spans: Vec<Span>,
 }
+
+/// The largest record count whose span handles all fit a `u32`.
+const MAX_RECORDS: usize = (u32::MAX as usize - 3) / 3;
 
 fn too_large(what: &str) -> ! {
     panic!("internal error: {} too large for the derive core", what)
@@ -47,7 +54,6 @@ pub(crate) fn flatten(stream: TokenStream) -> Input {
         records: Vec::new(),
         pool: String::new(),
         trees: Vec::new(),
-        spans: vec![Span::call_site()],
     };
     // The iterators of the enclosing groups with their records; `group` is the
     // record of the group being read (usize::MAX at the top level).
@@ -71,7 +77,7 @@ pub(crate) fn flatten(stream: TokenStream) -> Input {
             },
         };
         // Handles and offsets are cast unchecked and validated below.
-        let span = input.spans.len() as u32;
+        let span = (1 + 3 * input.records.len()) as u32;
         let mut rec = ffi::Token {
             kind: ffi::KIND_PUNCT,
             delim: 0,
@@ -92,16 +98,12 @@ pub(crate) fn flatten(stream: TokenStream) -> Input {
                 rec.delim = delimiter_code(g.delimiter());
                 rec.open_span = span + 1;
                 rec.close_span = span + 2;
-                input.spans.push(g.span());
-                input.spans.push(g.span_open());
-                input.spans.push(g.span_close());
                 let contents = g.stream().into_iter();
                 outer.push((std::mem::replace(&mut iter, contents), group));
                 group = input.records.len();
             }
             TokenTree::Ident(i) => {
                 rec.kind = ffi::KIND_IDENT;
-                input.spans.push(i.span());
                 let start = input.pool.len();
                 let _ = write!(input.pool, "{}", i);
                 // The compiler prints a raw identifier with its prefix; the
@@ -118,11 +120,9 @@ pub(crate) fn flatten(stream: TokenStream) -> Input {
                 if p.spacing() == Spacing::Joint {
                     rec.spacing = ffi::SPACING_JOINT;
                 }
-                input.spans.push(p.span());
             }
             TokenTree::Literal(l) => {
                 rec.kind = ffi::KIND_LITERAL;
-                input.spans.push(l.span());
                 let start = input.pool.len();
                 let _ = write!(input.pool, "{}", l);
                 rec.text_off = start as u32;
@@ -133,8 +133,8 @@ pub(crate) fn flatten(stream: TokenStream) -> Input {
         input.trees.push(tree);
     }
     // Every count, offset and handle above is at most one of these.
-    if u32::try_from(input.spans.len()).is_err() {
-        too_large("span table");
+    if input.records.len() > MAX_RECORDS {
+        too_large("token count");
     }
     if u32::try_from(input.pool.len()).is_err() {
         too_large("token text");
@@ -173,14 +173,54 @@ fn make_delimiter(code: u8) -> Delimiter {
     }
 }
 
+/// The spans behind the handles, asked of the compiler once each and only
+/// when an output token needs one.
+struct Spans<'a> {
+    trees: &'a [TokenTree],
+    call_site: Span,
+    /// Indexed by handle - 1, made on the first use: most outputs use no
+    /// input span outside the input trees they copy.
+    known: Vec<Option<Span>>,
+}
+
+impl Spans<'_> {
+    fn get(&mut self, handle: u32) -> Span {
+        if handle == 0 {
+            return self.call_site;
+        }
+        let k = handle as usize - 1;
+        if self.known.is_empty() {
+            self.known = vec![None; 3 * self.trees.len()];
+        }
+        match self.known.get(k) {
+            Some(Some(s)) => return *s,
+            Some(None) => {}
+            None => malformed("span handle"),
+        }
+        // In range: `known` has three entries per tree.
+        let span = match (&self.trees[k / 3], k % 3) {
+            (tree, 0) => tree.span(),
+            (TokenTree::Group(g), 1) => g.span_open(),
+            (TokenTree::Group(g), _) => g.span_close(),
+            _ => malformed("span handle"),
+        };
+        self.known[k] = Some(span);
+        span
+    }
+}
+
 pub(crate) fn rebuild(input: &Input, out: &ffi::Output) -> TokenStream {
     let toks = out.tokens();
     let pool = match std::str::from_utf8(out.pool()) {
         Ok(p) => p,
         Err(_) => malformed("text encoding"),
     };
-    let spans: &[Span] = &input.spans;
     let trees: &[TokenTree] = &input.trees;
+    let mut spans = Spans {
+        trees,
+        call_site: Span::call_site(),
+        known: Vec::new(),
+    };
     let n = toks.len();
     // The finished trees of every open group, outermost first; `open` holds,
     // per open group, where its trees start, its record and the end of the
@@ -203,10 +243,7 @@ pub(crate) fn rebuild(input: &Input, out: &ffi::Output) -> TokenStream {
             };
             let mut g = Group::new(make_delimiter(rec.delim), stream);
             // The compiler derives both delimiter spans from the whole span.
-            match spans.get(rec.span as usize) {
-                Some(s) => g.set_span(*s),
-                None => malformed("span handle"),
-            }
+            g.set_span(spans.get(rec.span));
             items.push(TokenTree::Group(g));
             end = outer_end;
         }
@@ -234,10 +271,7 @@ pub(crate) fn rebuild(input: &Input, out: &ffi::Output) -> TokenStream {
             i += 1;
             continue;
         }
-        let span = match spans.get(rec.span as usize) {
-            Some(s) => *s,
-            None => malformed("span handle"),
-        };
+        let span = spans.get(rec.span);
         let tree = match rec.kind {
             ffi::KIND_PUNCT => {
                 if rec.ch == 0 || rec.ch > 0x7f {

@@ -3,8 +3,9 @@
 // The Rust side flattens the compiler's token stream into an array of POD
 // records (the same shape as tok::Token: a group record is followed by the
 // `len` records of its contents) plus one string pool that holds every token's
-// text. Spans never cross as spans: a span is a u32 handle into a table that
-// the Rust side keeps for the duration of the call (0 is the call site).
+// text. Spans never cross as spans: a span is a u32 handle that only the Rust
+// side can resolve (0 is the call site); the core copies handles, never reads
+// them, and compares them only for equality.
 //
 // Ownership: the input belongs to the caller and must stay alive until
 // pm_expand returns. The output is allocated by the core and released with
