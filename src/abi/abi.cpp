@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lib/entries.h"
@@ -76,9 +77,7 @@ pm::tok::TokenStream read_input(const pm_token* in, std::size_t count, const cha
         bad_input("token kind");
     }
   }
-  pm::tok::TokenStream ts;
-  ts.append(pm::tok::TokenRange{toks.data(), toks.data() + toks.size()});
-  return ts;
+  return pm::tok::TokenStream(std::move(toks));
 }
 
 // Whether output token `t` still equals input record `in[t.src - 1]` in every

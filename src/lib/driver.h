@@ -28,7 +28,11 @@ template <class R>
 syntax::Result<tok::TokenStream> derive_marker_trait_inner(syntax::DeriveInput& input) {
   PM_TRY(const tok::TokenStream crate_path, traits::pelmeth_crate_name(input));
   PM_TRY(const tok::TokenStream trait_path, R::ident(input, crate_path));
-  const std::optional<syntax::WhereClause> item_where = input.generics.where_clause;
+  // The item's own where clause, printed before the bounds step changes it;
+  // only a rule set whose impl carries it needs it.
+  const tok::TokenStream item_where = R::requires_where_clause()
+                                          ? tok::TokenStream{}
+                                          : syntax::print_where_clause(input.generics.where_clause);
 
   bool bounded = false;
   if (std::optional<std::string_view> attr = R::explicit_bounds_attribute_name()) {
@@ -49,10 +53,7 @@ syntax::Result<tok::TokenStream> derive_marker_trait_inner(syntax::DeriveInput& 
   PM_TRY(tok::TokenStream assertions, R::asserts(input, crate_path));
   PM_TRY(traits::ImplItems items, R::trait_impl(input, crate_path));
   const std::optional<tok::TokenStream> implied = R::implies_trait(crate_path);
-  const tok::TokenStream item_where_printed =
-      R::requires_where_clause() ? tok::TokenStream{} : syntax::print_where_clause(item_where);
-  const tok::TokenStream& impl_where =
-      R::requires_where_clause() ? split.where_clause : item_where_printed;
+  const tok::TokenStream& impl_where = R::requires_where_clause() ? split.where_clause : item_where;
 
   tok::TokenStream out = std::move(assertions);
   out.append(std::move(items.beside));

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pm {
@@ -89,6 +90,8 @@ struct TokenRange {
 class TokenStream {
  public:
   TokenStream() = default;
+  // Takes over records that already form whole token trees.
+  explicit TokenStream(std::vector<Token> toks) : toks_(std::move(toks)) {}
 
   [[nodiscard]] bool empty() const { return toks_.empty(); }
   [[nodiscard]] std::size_t records() const { return toks_.size(); }

@@ -35,20 +35,13 @@ std::string padding_item(std::string_view name, std::string_view sum, std::strin
 }
 std::string size_of(const std::string& ty) { return "::core::mem::size_of::<" + ty + ">()"; }
 
-struct OutputCase {
-  DeriveId id;
-  const char* item;
-  std::string expected;
-};
-
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.item; }
+using OutputCase = test::ExpandCase;
 
 class PodOutput : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(PodOutput, MatchesExpectedText) {
   const OutputCase& c = GetParam();
-  Source src(c.item);
-  EXPECT_EQ(tokens(expand(c.id, src.tokens)), tokens(c.expected));
+  EXPECT_EQ(test::expanded_tokens(c.id, c.item), tokens(c.expected));
 }
 
 const std::string kPodP = "unsafe impl ::pelmeth::Pod for P {}";

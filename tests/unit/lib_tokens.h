@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "lex/lexer.h"
+#include "lib/entries.h"
+#include "test_support.h"
 #include "token/token.h"
 
 namespace pm::test {
@@ -50,6 +53,20 @@ inline std::string tokens(std::string_view rust) {
   lex::LexResult r = lex::lex(rust, tok::kCallSite);
   EXPECT_TRUE(r.ok) << r.error;
   return tokens(r.tokens);
+}
+
+// One row of a table of whole derive outputs: the item's text and the output
+// expected of the derive, compared token by token.
+struct ExpandCase {
+  lib::DeriveId id;
+  const char* item;
+  std::string expected;
+};
+inline void PrintTo(const ExpandCase& c, std::ostream* os) { *os << c.item; }
+
+inline std::string expanded_tokens(lib::DeriveId id, std::string_view item) {
+  Source src(item);
+  return tokens(lib::expand(id, src.tokens));
 }
 
 }  // namespace pm::test

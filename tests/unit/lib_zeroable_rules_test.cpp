@@ -78,20 +78,13 @@ std::string abp_check(const std::string& ty) {
   return check_item("", "", "::pelmeth::AnyBitPattern", ty);
 }
 
-struct OutputCase {
-  DeriveId id;
-  const char* item;
-  std::string expected;
-};
-
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.item; }
+using OutputCase = test::ExpandCase;
 
 class ZeroableOutput : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(ZeroableOutput, MatchesExpectedText) {
   const OutputCase& c = GetParam();
-  Source src(c.item);
-  EXPECT_EQ(tokens(expand(c.id, src.tokens)), tokens(c.expected));
+  EXPECT_EQ(test::expanded_tokens(c.id, c.item), tokens(c.expected));
 }
 
 const std::string kZS = "unsafe impl ::pelmeth::Zeroable for S {}";

@@ -4,27 +4,17 @@
 
 #include <string>
 
+#include "parse_support.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 
 namespace pm::syntax {
 namespace {
 
-// "consumed | rest" on success, "error: message @ where" on failure; the input
-// is read as the contents of a parenthesised group.
-std::string run(std::string_view text) {
-  test::Source src("(" + std::string(text) + ")");
-  ParseStream in = ParseStream::inside(*src.tokens.data());
-  Result<TokenRange> r = parse_expr(in);
-  if (!r.ok()) return "error: " + r.error().message + " @ " + src.where(r.error());
-  if (r->b != ParseStream::inside(*src.tokens.data()).pos() || r->e != in.pos()) {
-    return "range does not match the stream's progress";
-  }
-  return tok::render(*r) + " | " + tok::render(in.rest());
-}
+std::string run(std::string_view text) { return test::run_parser(parse_expr, text); }
 
 std::string ok(std::string_view consumed, std::string_view rest = "") {
-  return test::normalize(consumed) + " | " + test::normalize(rest);
+  return test::parsed(consumed, rest);
 }
 
 struct Case {

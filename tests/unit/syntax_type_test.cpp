@@ -4,32 +4,19 @@
 
 #include <string>
 
+#include "parse_support.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 
 namespace pm::syntax {
 namespace {
 
-using Parser = Result<TokenRange> (*)(ParseStream&);
+using test::Parser;
 
-// A parse result written the way the tables below write expectations:
-// "consumed | rest" on success (both normalised Rust text), or
-// "error: message @ where".
-std::string run(Parser parse, std::string_view text) {
-  // The input is the contents of a parenthesised group, so that an
-  // end-of-input error has a closing delimiter to land on.
-  test::Source src("(" + std::string(text) + ")");
-  ParseStream in = ParseStream::inside(*src.tokens.data());
-  Result<TokenRange> r = parse(in);
-  if (!r.ok()) return "error: " + r.error().message + " @ " + src.where(r.error());
-  if (r->b != ParseStream::inside(*src.tokens.data()).pos() || r->e != in.pos()) {
-    return "range does not match the stream's progress";
-  }
-  return tok::render(*r) + " | " + tok::render(in.rest());
-}
+std::string run(Parser parse, std::string_view text) { return test::run_parser(parse, text); }
 
 std::string ok(std::string_view consumed, std::string_view rest = "") {
-  return test::normalize(consumed) + " | " + test::normalize(rest);
+  return test::parsed(consumed, rest);
 }
 
 struct Case {
