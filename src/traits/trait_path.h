@@ -7,12 +7,9 @@
 
 namespace pm::traits {
 
-// `«crate path»::name` (the `::` and the name at the call site), checked to be
-// a path. Every crate path is itself a path, so this cannot fail.
+// `«crate path»::name` (the `::` and the name at the call site). The crate
+// path is a parsed path (or the default `::pelmeth`), so the result is one
+// too. `name` must have static storage duration: it is a trait's name.
 tok::TokenStream crate_item_path(const tok::TokenStream& crate_path, std::string_view name);
-// A trait path is handed to the rules as tokens; a rule set that builds one
-// checks it here, so that a malformed one never reaches a template. Failing
-// is an internal error.
-void check_is_path(const tok::TokenStream& path);
 
 }  // namespace pm::traits
