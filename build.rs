@@ -22,6 +22,9 @@ use std::thread;
 // second of serial compile time; -O2's further 4% is not worth 3.5 s more.
 const OPT_FLAG: &str = "-O1";
 
+// At most this many compiler processes, however many jobs cargo offers.
+const MAX_UNITS: usize = 3;
+
 fn read_list(root: &Path, name: &str) -> Vec<String> {
     let path = root.join(name);
     let text = fs::read_to_string(&path)
@@ -82,19 +85,57 @@ fn split_units(root: &Path, sources: &[String], parts: usize) -> Vec<Vec<String>
     units
 }
 
+// Put first in every unit, so that a compiler without C++20 fails with one
+// recognisable line instead of a page of template errors.
+const CXX20_GUARD: &str = "#if __cplusplus < 201709L\n\
+#error pelmeth-derive needs a C++20 compiler\n\
+#endif\n";
+const NOT_RUN: &str = "cannot run the C++ compiler ";
+
+/// Whether the report says that the compiler itself is missing or too old,
+/// rather than that a source file has an error.
+fn unusable_compiler(report: &str) -> bool {
+    report.starts_with(NOT_RUN)
+        || report.contains("needs a C++20 compiler")
+        // GCC: "unrecognized command-line option '-std=c++20'"; Clang:
+        // "invalid value 'c++20' in '-std=c++20'".
+        || report.contains("-std=c++20'")
+}
+
+/// The first line of `cxx --version`, to name the compiler in an error.
+fn compiler_version(cxx: &[String]) -> String {
+    Command::new(&cxx[0])
+        .args(&cxx[1..])
+        .arg("--version")
+        .output()
+        .ok()
+        .and_then(|o| {
+            String::from_utf8_lossy(&o.stdout)
+                .lines()
+                .next()
+                .map(str::to_owned)
+        })
+        .unwrap_or_default()
+}
+
 struct Compiler<'a> {
     root: &'a Path,
     out_dir: &'a Path,
-    cxx: &'a str,
+    /// The program and any words that `CXX` gives before the flags
+    /// (`CXX="ccache g++"`).
+    cxx: &'a [String],
     opt: &'a str,
     flags: &'a [String],
+    /// `CXXFLAGS`, last, so that they override ours.
+    user_flags: &'a [String],
     include: &'a Path,
 }
 
 impl Compiler<'_> {
     /// Compiles one file; `Err` carries the compiler's report.
     fn compile(&self, source: &Path, object: &Path) -> Result<(), String> {
-        let result = Command::new(self.cxx)
+        let result = Command::new(&self.cxx[0])
+            .args(&self.cxx[1..])
             .arg("-c")
             .arg(source)
             .arg("-o")
@@ -104,22 +145,18 @@ impl Compiler<'_> {
             .arg("-fPIC")
             .arg(self.opt)
             .args(self.flags)
+            .args(self.user_flags)
             .output();
         match result {
             Ok(o) if o.status.success() => Ok(()),
             Ok(o) => Err(format!(
                 "{} failed on {}:\n{}{}",
-                self.cxx,
+                self.cxx.join(" "),
                 source.display(),
                 String::from_utf8_lossy(&o.stdout),
                 String::from_utf8_lossy(&o.stderr)
             )),
-            Err(e) => Err(format!(
-                "cannot run {} on {}: {}",
-                self.cxx,
-                source.display(),
-                e
-            )),
+            Err(e) => Err(format!("{}{}: {}", NOT_RUN, self.cxx.join(" "), e)),
         }
     }
 }
@@ -145,10 +182,10 @@ impl Compiler<'_> {
             }
             return;
         }
-        let text: String = files
-            .iter()
-            .map(|f| format!("#include \"{}\"\n", self.root.join(f).display()))
-            .collect();
+        let mut text = String::from(CXX20_GUARD);
+        for f in files {
+            text.push_str(&format!("#include \"{}\"\n", self.root.join(f).display()));
+        }
         let source = self.out_dir.join(format!("unit_{}.cpp", tag));
         let object = self.out_dir.join(format!("unit_{}.o", tag));
         if let Err(e) = fs::write(&source, text) {
@@ -162,6 +199,11 @@ impl Compiler<'_> {
             }
             Err(report) => report,
         };
+        if unusable_compiler(&report) {
+            // Splitting the unit would only repeat the same complaint per file.
+            errors.push(report);
+            return;
+        }
         let mut starts: Vec<usize> = (1..files.len())
             .filter(|&k| report.contains(&format!("{}:", self.root.join(&files[k]).display())))
             .collect();
@@ -184,7 +226,20 @@ impl Compiler<'_> {
 fn main() {
     let root = PathBuf::from(env::var("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
     let out_dir = PathBuf::from(env::var("OUT_DIR").expect("OUT_DIR"));
-    let cxx = env::var("CXX").unwrap_or_else(|_| String::from("c++"));
+    // CXX may carry a launcher or options before the flags (`ccache g++`);
+    // CXXFLAGS come after ours, so that they can override the level too.
+    let words = |name: &str| -> Vec<String> {
+        env::var(name)
+            .unwrap_or_default()
+            .split_whitespace()
+            .map(String::from)
+            .collect()
+    };
+    let mut cxx = words("CXX");
+    if cxx.is_empty() {
+        cxx.push(String::from("c++"));
+    }
+    let user_flags = words("CXXFLAGS");
     let jobs = env::var("NUM_JOBS")
         .ok()
         .and_then(|j| j.parse::<usize>().ok())
@@ -192,6 +247,7 @@ fn main() {
         .max(1);
 
     println!("cargo:rerun-if-env-changed=CXX");
+    println!("cargo:rerun-if-env-changed=CXXFLAGS");
     // For measuring the trade-off of OPT_FLAG without editing this file.
     println!("cargo:rerun-if-env-changed=PM_CORE_OPT");
     let opt = env::var("PM_CORE_OPT").unwrap_or_else(|_| String::from(OPT_FLAG));
@@ -207,16 +263,19 @@ fn main() {
         cxx: &cxx,
         opt: &opt,
         flags: &flags,
+        user_flags: &user_flags,
         include: &include,
     };
 
-    // Most of the core's compile time is the standard headers and the
-    // templates that every file instantiates again, so the files are compiled
-    // as one unity unit per job (each unit includes a run of the source files).
+    // The files are compiled as a few unity units (each includes a run of the
+    // source files): every unit parses the standard headers and instantiates
+    // the shared templates again, so more units buy wall time with CPU time
+    // that a parallel build takes from the crates compiled beside this one.
     // A unit that does not compile as one, say because two files have internal
     // helpers of the same name, is compiled file by file instead; a real error
     // is then reported for its own file.
-    let units = split_units(&root, &sources, jobs.min(sources.len()).max(1));
+    let parts = jobs.min(MAX_UNITS).min(sources.len()).max(1);
+    let units = split_units(&root, &sources, parts);
     let next = AtomicUsize::new(0);
     let objects: Mutex<Vec<(usize, Vec<PathBuf>)>> = Mutex::new(Vec::new());
     let failures: Mutex<Vec<String>> = Mutex::new(Vec::new());
@@ -243,14 +302,31 @@ fn main() {
         }
     });
     let failures = failures.into_inner().unwrap_or_else(|p| p.into_inner());
+    if let Some(report) = failures.iter().find(|f| unusable_compiler(f)) {
+        let version = compiler_version(&cxx);
+        let found = if report.starts_with(NOT_RUN) {
+            report.clone()
+        } else {
+            format!(
+                "`{}` ({}) does not compile C++20",
+                cxx.join(" "),
+                if version.is_empty() { "version unknown" } else { &version }
+            )
+        };
+        panic!(
+            "pelmeth-derive needs a C++20 compiler (g++ 12 or clang++ 14 are known to work; \
+             set CXX to choose one): {}",
+            found
+        );
+    }
     if !failures.is_empty() {
         for f in &failures {
             eprintln!("{}", f);
         }
         panic!(
-            "the C++ core did not compile ({} of {} files failed)",
-            failures.len(),
-            sources.len()
+            "the C++ core did not compile with `{}` ({})",
+            cxx.join(" "),
+            compiler_version(&cxx)
         );
     }
     let mut objects = objects.into_inner().unwrap_or_else(|p| p.into_inner());

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Clean-build time of a crate that depends on pelmeth-derive, side by side
+# Clean-build wall and CPU time of a crate that depends on pelmeth-derive, side by side
 # with the same crate depending on the dependency-free floor derive
 # (bench/rust/floor-derive), at cargo's default job count and with -j1
 # (which also makes the build script compile the C++ core serially).
@@ -52,6 +52,22 @@ for jobs in "" "-j1"; do
   else
     cmds+=(-n pelmeth-derive "$(build uses-ours "$jobs")")
   fi
-  hyperfine --runs "$runs" --warmup 1 --style basic --export-markdown "$work/build${jobs}.md" \
-    --prepare "rm -rf $work/target-uses-floor $work/target-uses-ours" "${cmds[@]}"
+  hyperfine --runs "$runs" --warmup 1 --style basic --export-json "$work/build${jobs}.json" \
+    --prepare "rm -rf $work/target-uses-floor $work/target-uses-ours" "${cmds[@]}" >/dev/null
+  # hyperfine's user and system times include every process the build waits
+  # for (rustc, the build script, the C++ compiler), which is the CPU that a
+  # parallel build takes from the other crates.
+  python3 - "$work/build${jobs}.json" "$label" <<'PY'
+import json, statistics, sys
+results = json.load(open(sys.argv[1]))["results"]
+def cpu(r):  # hyperfine reports the mean CPU time only
+    return r["user"] + r["system"]
+floor = results[0]
+fw, fc = statistics.median(floor["times"]), cpu(floor)
+print(f"| {sys.argv[2]} | wall (median) | ratio | CPU user+sys (mean) | ratio |")
+print("|---|---|---|---|---|")
+for r in results:
+    w, c = statistics.median(r["times"]), cpu(r)
+    print(f"| {r['command']} | {w:.2f} s | {w / fw:.1f} | {c:.2f} s | {c / fc:.1f} |")
+PY
 done
