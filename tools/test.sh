@@ -2,7 +2,8 @@
 # The whole test suite: installs what a fresh machine lacks, then builds the
 # C++ core with warnings as errors and runs its unit tests, once plainly and
 # once under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes the
-# syntax layer briefly, and runs the tests that go through the Rust compiler.
+# syntax layer briefly, runs the tests that go through the Rust compiler, and
+# builds the crate once more with clang++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -35,5 +36,8 @@ bash tools/fuzz.sh "${PM_FUZZ_SECONDS:-60}"
 
 echo "== Through the Rust compiler: pass crates, compile-fail cases, packaging, rustc 1.63"
 bash tools/rust-tests.sh
+
+echo "== The crate built with clang++ as well, and its pass crates run"
+CXX=clang++-14 cargo test -q -p pelmeth-pass --target-dir target/clang
 
 echo "== all tests passed"
