@@ -1,6 +1,10 @@
 #include "traits/discriminant.h"
 
+#include <string_view>
+#include <vector>
+
 #include "quote/quote.h"
+#include "syntax/parse.h"
 #include "traits/fields.h"
 #include "traits/names.h"
 #include "traits/repr.h"
@@ -10,6 +14,33 @@ namespace pm::traits {
 using syntax::Error;
 using syntax::Result;
 using tok::TokenStream;
+
+namespace {
+
+// The attributes that the compiler itself gives a meaning on a variant. Any
+// other one belongs to a derive of the item (a helper attribute) and would
+// stand unresolved on the companion, which derives nothing. `cfg_attr` is not
+// among them: the compiler expands it before a derive sees the item, and what
+// it expands to may be such a helper. A `cfg` that reaches the derive held.
+bool is_compiler_variant_attribute(const syntax::Attribute& attr) {
+  for (std::string_view name : {"doc", "allow", "warn", "deny", "forbid", "expect", "deprecated",
+                                "cfg", "non_exhaustive"}) {
+    if (attr.is(name)) return true;
+  }
+  return false;
+}
+
+void append_compiler_attributes(TokenStream& out, const syntax::Variant& v) {
+  syntax::ParseStream in(v.attrs, tok::kCallSite);
+  Result<std::vector<syntax::Attribute>> attrs = syntax::parse_outer_attributes(in);
+  // The same tokens parsed as attributes when the item was read.
+  if (!attrs.ok()) syntax::unreachable();
+  for (const syntax::Attribute& attr : *attrs) {
+    if (is_compiler_variant_attribute(attr)) out.append(attr.tokens());
+  }
+}
+
+}  // namespace
 
 TokenStream discriminant_enum_ident(const syntax::DeriveInput& input) {
   return suffixed_ident(*input.ident, "Discriminant");
@@ -36,7 +67,7 @@ Result<TokenStream> generate_enum_discriminant(const syntax::DeriveInput& input)
 
   TokenStream variants;
   for (const syntax::Variant& v : input.variants) {
-    variants.append(v.attrs);
+    append_compiler_attributes(variants, v);
     variants.append(*v.ident);
     if (v.eq != nullptr) {
       variants.append(*v.eq);

@@ -66,8 +66,9 @@ TEST(EnumDiscriminant, CompanionAndTagByKind) {
   }
 }
 
-// The companion keeps the integer word alone, and copies attributes and
-// discriminant expressions as written, unevaluated.
+// The companion keeps the integer word alone, and copies discriminant
+// expressions as written, unevaluated, and the variants' own attributes that
+// the compiler defines.
 TEST(EnumDiscriminant, GeneratedCompanion) {
   struct Case {
     const char* item;
@@ -80,10 +81,9 @@ TEST(EnumDiscriminant, GeneratedCompanion) {
        "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, }"},
       {"#[repr(u8, C, packed)] enum E { A }",
        "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, }"},
-      {"#[repr(C)] enum E { #[doc = \" One.\"] #[cfg_attr(x, allow(y))] A(u8) = X, "
-       "#[doc(hidden)] B { y: u16 } = - 2 }",
-       "#[repr(C)] #[allow(dead_code)] enum EDiscriminant { #[doc = \" One.\"] "
-       "#[cfg_attr(x, allow(y))] A = X, #[doc(hidden)] B = - 2, }"},
+      {"#[repr(C)] enum E { #[doc = \" One.\"] A(u8) = X, #[doc(hidden)] B { y: u16 } = - 2 }",
+       "#[repr(C)] #[allow(dead_code)] enum EDiscriminant { #[doc = \" One.\"] A = X, "
+       "#[doc(hidden)] B = - 2, }"},
       {"#[repr(i8)] enum E {}", "#[repr(i8)] #[allow(dead_code)] enum EDiscriminant { }"},
       // Raw names: the derived name drops the `r#`; copied variants keep it.
       {"#[repr(u8)] enum r#type { r#A(u8), B }",
@@ -95,6 +95,41 @@ TEST(EnumDiscriminant, GeneratedCompanion) {
     Result<tok::TokenStream> out = generate_enum_discriminant(*p.input);
     ASSERT_TRUE(out.ok()) << c.item << ": " << out.error().message;
     EXPECT_EQ(out->to_string(), normalize(c.companion)) << c.item;
+  }
+}
+
+// Of a variant's attributes the companion keeps those the compiler defines,
+// in their order and as written; a helper attribute of any derive (whose
+// derive the companion lacks) and a tool attribute are left behind. The
+// compiler expands `cfg_attr` before a derive runs, so one that still arrives
+// is not trusted to expand to something the companion may carry.
+TEST(EnumDiscriminant, KeepsOnlyTheCompilersVariantAttributes) {
+  struct Case {
+    const char* variant;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"#[doc = \" Doc.\"] #[allow(non_camel_case_types)] #[warn(unused)] #[deny(x)] #[forbid(y)] "
+       "#[expect(z)] A(u8)",
+       "#[doc = \" Doc.\"] #[allow(non_camel_case_types)] #[warn(unused)] #[deny(x)] #[forbid(y)] "
+       "#[expect(z)] A"},
+      {"#[deprecated(note = \"old\")] #[cfg(all())] #[non_exhaustive] A(u8)",
+       "#[deprecated(note = \"old\")] #[cfg(all())] #[non_exhaustive] A"},
+      {"#[zeroable(skip)] #[doc = \"d\"] #[pelmeth(crate = \"x\")] #[transparent(u8)] "
+       "#[serde(rename = \"a\")] #[default] A(u8)",
+       "#[doc = \"d\"] A"},
+      {"#[rustfmt::skip] #[::allow(x)] #[cfg_attr(all(), allow(x))] #[r#allow(x)] A(u8)", "A"},
+  };
+  for (const Case& c : cases) {
+    const std::string item = std::string("#[repr(u8)] enum E { ") + c.variant + ", B }";
+    Parsed p(item.c_str());
+    if (!p.input) continue;
+    Result<tok::TokenStream> out = generate_enum_discriminant(*p.input);
+    ASSERT_TRUE(out.ok()) << item << ": " << out.error().message;
+    EXPECT_EQ(out->to_string(),
+              normalize(std::string("#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { ") +
+                        c.kept + ", B, }"))
+        << item;
   }
 }
 
