@@ -17,26 +17,42 @@ using tok::TokenStream;
 
 namespace {
 
-// The attributes that the compiler itself gives a meaning on a variant. Any
-// other one belongs to a derive of the item (a helper attribute) and would
-// stand unresolved on the companion, which derives nothing. `cfg_attr` is not
-// among them: the compiler expands it before a derive sees the item, and what
-// it expands to may be such a helper. A `cfg` that reaches the derive held.
-bool is_compiler_variant_attribute(const syntax::Attribute& attr) {
-  for (std::string_view name : {"doc", "allow", "warn", "deny", "forbid", "expect", "deprecated",
-                                "cfg", "non_exhaustive"}) {
-    if (attr.is(name)) return true;
+// A lint level that silences: `allow`, and `expect`, which on the companion
+// becomes `allow`. The companion's variants are never built or matched, so an
+// expectation met on the item may go unmet there.
+bool append_silencing_lint_level(TokenStream& out, const syntax::Attribute& attr) {
+  if (attr.is("allow")) {
+    out.append(attr.tokens());
+    return true;
   }
-  return false;
+  if (!attr.is("expect") || attr.meta != syntax::Attribute::Meta::List) return false;
+  TokenStream allow;
+  allow.ident_static("allow", attr.path.b->span);
+  TokenStream args;
+  args.append(*attr.list);
+  quote::quote<"#[#allow #args]">(out, {{"allow", allow}, {"args", args}});
+  return true;
 }
 
-void append_compiler_attributes(TokenStream& out, const syntax::Variant& v) {
+// Of a variant's attributes the companion keeps those that the compiler
+// itself defines and that cannot make it report more than the item does.
+// Any other attribute belongs to a derive of the item (a helper attribute)
+// and would stand unresolved on the companion, which derives nothing.
+// `warn`, `deny` and `forbid` are left behind: a variant that the item builds
+// is never built in the companion, so they could only add reports there.
+// `cfg_attr` is expanded by the compiler before a derive sees the item, and
+// what it expands to may be such a helper; a `cfg` that reaches the derive
+// held.
+void append_variant_attributes(TokenStream& out, const syntax::Variant& v) {
   syntax::ParseStream in(v.attrs, tok::kCallSite);
   Result<std::vector<syntax::Attribute>> attrs = syntax::parse_outer_attributes(in);
   // The same tokens parsed as attributes when the item was read.
   if (!attrs.ok()) syntax::unreachable();
   for (const syntax::Attribute& attr : *attrs) {
-    if (is_compiler_variant_attribute(attr)) out.append(attr.tokens());
+    if (append_silencing_lint_level(out, attr)) continue;
+    for (std::string_view name : {"doc", "deprecated", "cfg", "non_exhaustive"}) {
+      if (attr.is(name)) out.append(attr.tokens());
+    }
   }
 }
 
@@ -67,7 +83,7 @@ Result<TokenStream> generate_enum_discriminant(const syntax::DeriveInput& input)
 
   TokenStream variants;
   for (const syntax::Variant& v : input.variants) {
-    append_compiler_attributes(variants, v);
+    append_variant_attributes(variants, v);
     variants.append(*v.ident);
     if (v.eq != nullptr) {
       variants.append(*v.eq);
@@ -76,9 +92,15 @@ Result<TokenStream> generate_enum_discriminant(const syntax::DeriveInput& input)
     variants.punct(',');
   }
 
+  // The lints that the item silences for its variants (a lower-case name)
+  // are silenced for the companion's too.
+  TokenStream lint_levels;
+  for (const syntax::Attribute& attr : input.attrs) append_silencing_lint_level(lint_levels, attr);
+
   TokenStream out;
-  quote::quote<"#repr #[allow(dead_code)] enum #name { #variants }">(
+  quote::quote<"#repr #[allow(dead_code)] #lint_levels enum #name { #variants }">(
       out, {{"repr", representation_tokens(companion)},
+            {"lint_levels", lint_levels},
             {"name", discriminant_enum_ident(input)},
             {"variants", variants}});
   return out;

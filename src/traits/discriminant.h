@@ -26,10 +26,12 @@ syntax::Result<EnumTag> get_enum_discriminant(const syntax::DeriveInput& input,
 // `#[repr(C)]` or `#[repr(«int»)]`, `#[allow(dead_code)] enum «name»Discriminant
 // { .. }`: every variant with its identifier and discriminant expression as
 // written, without its fields, and with those of its attributes that the
-// compiler itself defines (documentation, lint levels, `deprecated`, `cfg`,
-// `non_exhaustive`); a helper attribute of some derive is left behind. A
-// `repr(transparent)` enum has no tag to copy and gives an error at the call
-// site; kind Rust or an item that is not an enum is an internal error.
+// compiler itself defines and that silence rather than add (documentation,
+// `allow`, `expect` made `allow`, `deprecated`, `cfg`, `non_exhaustive`); a
+// helper attribute of some derive is left behind. The item's own `allow` and
+// `expect` go on the companion enum as `allow`. A `repr(transparent)` enum has
+// no tag to copy and gives an error at the call site; kind Rust or an item
+// that is not an enum is an internal error.
 syntax::Result<tok::TokenStream> generate_enum_discriminant(const syntax::DeriveInput& input);
 
 // The identifier «name»Discriminant with the span of the item's name, shared

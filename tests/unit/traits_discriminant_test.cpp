@@ -98,27 +98,31 @@ TEST(EnumDiscriminant, GeneratedCompanion) {
   }
 }
 
-// Of a variant's attributes the companion keeps those the compiler defines,
-// in their order and as written; a helper attribute of any derive (whose
-// derive the companion lacks) and a tool attribute are left behind. The
-// compiler expands `cfg_attr` before a derive runs, so one that still arrives
-// is not trusted to expand to something the companion may carry.
+// Of a variant's attributes the companion keeps, in their order and as
+// written, those the compiler defines that cannot make the companion report
+// more than the item: `expect` becomes `allow` (the companion's variants are
+// never built, so an expectation could go unmet), and `warn`, `deny` and
+// `forbid` stay behind. Helper attributes of any derive (the companion has
+// none) and tool attributes stay behind too. The compiler expands `cfg_attr`
+// before a derive runs, so one that still arrives is not trusted to expand to
+// something the companion may carry.
 TEST(EnumDiscriminant, KeepsOnlyTheCompilersVariantAttributes) {
   struct Case {
     const char* variant;
     const char* kept;
   };
   const Case cases[] = {
-      {"#[doc = \" Doc.\"] #[allow(non_camel_case_types)] #[warn(unused)] #[deny(x)] #[forbid(y)] "
-       "#[expect(z)] A(u8)",
-       "#[doc = \" Doc.\"] #[allow(non_camel_case_types)] #[warn(unused)] #[deny(x)] #[forbid(y)] "
-       "#[expect(z)] A"},
+      {"#[doc = \" Doc.\"] #[allow(non_camel_case_types)] #[warn(unused)] #[deny(dead_code)] "
+       "#[forbid(y)] #[expect(z, reason = \"r\")] A(u8)",
+       "#[doc = \" Doc.\"] #[allow(non_camel_case_types)] #[allow(z, reason = \"r\")] A"},
       {"#[deprecated(note = \"old\")] #[cfg(all())] #[non_exhaustive] A(u8)",
        "#[deprecated(note = \"old\")] #[cfg(all())] #[non_exhaustive] A"},
       {"#[zeroable(skip)] #[doc = \"d\"] #[pelmeth(crate = \"x\")] #[transparent(u8)] "
        "#[serde(rename = \"a\")] #[default] A(u8)",
        "#[doc = \"d\"] A"},
-      {"#[rustfmt::skip] #[::allow(x)] #[cfg_attr(all(), allow(x))] #[r#allow(x)] A(u8)", "A"},
+      {"#[rustfmt::skip] #[::allow(x)] #[cfg_attr(all(), allow(x))] #[r#allow(x)] #[expect] "
+       "#[allow = \"x\"] A(u8)",
+       "#[allow = \"x\"] A"},
   };
   for (const Case& c : cases) {
     const std::string item = std::string("#[repr(u8)] enum E { ") + c.variant + ", B }";
@@ -131,6 +135,31 @@ TEST(EnumDiscriminant, KeepsOnlyTheCompilersVariantAttributes) {
                         c.kept + ", B, }"))
         << item;
   }
+}
+
+// The item's own `allow` and `expect` silence the same lints on the
+// companion enum (a lower-case variant name under
+// `#[allow(non_camel_case_types)]`); its other attributes stay behind.
+TEST(EnumDiscriminant, ItemLintLevelsThatSilenceGoAlong) {
+  Parsed p(
+      "#[allow(non_camel_case_types)] #[deny(unused)] #[expect(x)] #[derive(Clone)] "
+      "#[repr(u8)] #[doc = \"d\"] enum E { a(u8) }");
+  ASSERT_TRUE(p.input);
+  Result<tok::TokenStream> out = generate_enum_discriminant(*p.input);
+  ASSERT_TRUE(out.ok()) << out.error().message;
+  EXPECT_EQ(out->to_string(),
+            normalize("#[repr(u8)] #[allow(dead_code)] #[allow(non_camel_case_types)] "
+                      "#[allow(x)] enum EDiscriminant { a, }"));
+  // The `allow` made from `expect` points where the expectation was written.
+  std::size_t allows = 0;
+  for (const tok::Token& t : out->tokens()) {
+    if (!t.is_ident("allow")) continue;
+    ++allows;
+    if (allows == 3) {
+      EXPECT_EQ(p.src.at(t.span), "expect");
+    }
+  }
+  EXPECT_EQ(allows, 3u);
 }
 
 TEST(EnumDiscriminant, Spans) {

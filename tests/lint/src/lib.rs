@@ -214,16 +214,57 @@ pub mod variant_attributes {
         Nothing,
     }
 
-    /// `#[expect]` on a variant is fulfilled on the companion too.
+    /// Lint levels on the enum reach its companion's variants: lower-case
+    /// names allowed on the item.
+    #[allow(non_camel_case_types)]
+    #[derive(Clone, Copy, Debug, PartialEq, NoUninit, CheckedBitPattern)]
+    #[repr(C)]
+    pub enum Lower {
+        /// a
+        first(u32),
+        /// b
+        second(u32),
+    }
+
+    /// A level that raises a lint on a variant stays on the item: the
+    /// companion never builds its variants, so `dead_code` would fire there.
+    #[derive(Clone, Copy, Debug, PartialEq, NoUninit, CheckedBitPattern)]
+    #[repr(u8)]
+    pub enum Strict {
+        /// a
+        #[deny(dead_code)]
+        A(u8),
+        /// b
+        #[warn(unused)]
+        B(u8),
+    }
+
+    /// `#[expect]` on the item, met there and silencing the companion.
     #[cfg(feature = "expect")]
+    #[expect(non_camel_case_types)]
     #[derive(Clone, Copy, NoUninit)]
     #[repr(u8)]
     pub enum Expecting {
-        /// lower case, expected
-        #[expect(non_camel_case_types)]
+        /// lower case
         lower_case(u8),
-        /// fine
+        /// upper
         Upper(u8),
+    }
+
+    /// The variant is built but its field never read: the item meets the
+    /// expectation, the companion (no fields, never built) would not.
+    #[cfg(feature = "expect")]
+    #[derive(Clone, Copy, NoUninit)]
+    #[repr(u8)]
+    enum Unread {
+        #[expect(dead_code)]
+        Built(u8),
+    }
+
+    /// Builds the variant whose field is never read.
+    #[cfg(feature = "expect")]
+    pub fn unread() -> usize {
+        core::mem::size_of_val(&Unread::Built(1))
     }
 }
 
