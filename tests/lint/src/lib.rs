@@ -97,8 +97,9 @@ where
     T: Default;
 
 /// A fieldless enum.
-#[derive(Clone, Copy, Debug, NoUninit, CheckedBitPattern, Contiguous)]
-#[derive(Zeroable, ByteEq, ByteHash)]
+#[derive(
+    Clone, Copy, Debug, NoUninit, CheckedBitPattern, Contiguous, Zeroable, ByteEq, ByteHash,
+)]
 #[repr(u8)]
 pub enum Level {
     /// 0
@@ -282,9 +283,21 @@ mod tests {
         assert_eq!(zeroed::<Explicit<u8>>().t, 0);
         assert_eq!(Wrapper::<u8>::wrap(3).0, 3);
         assert_eq!(Level::from_integer(2), Some(Level::High));
-        assert_eq!(read::<Sparse>(&4u32.to_ne_bytes()[..core::mem::size_of::<Sparse>()]), Some(Sparse::Four));
-        assert_eq!(read::<Header>(&[1, 1]), Some(Header { level: Level::Low, on: true }));
-        assert_eq!(read::<Packet>(&[2, 7, 1]), Some(Packet::Pair { a: 7, b: true }));
+        assert_eq!(
+            read::<Sparse>(&4u32.to_ne_bytes()[..core::mem::size_of::<Sparse>()]),
+            Some(Sparse::Four)
+        );
+        assert_eq!(
+            read::<Header>(&[1, 1]),
+            Some(Header {
+                level: Level::Low,
+                on: true
+            })
+        );
+        assert_eq!(
+            read::<Packet>(&[2, 7, 1]),
+            Some(Packet::Pair { a: 7, b: true })
+        );
         assert_eq!(read::<Packet>(&[2, 7, 2]), None);
         assert_eq!(bytes_of(&Shape::Dot(1, 2)).len(), 12);
         assert_eq!(read::<Only>(&[1]), Some(Only::Flag(true)));

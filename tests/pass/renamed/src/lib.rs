@@ -190,7 +190,10 @@ mod tests {
         let flags = Flags { on: true, level: 3 };
         assert_eq!(read::<Flags>(&[1, 3]), Some(flags));
         assert_eq!(read::<Flags>(&[2, 3]), None);
-        assert_eq!(read::<Letter>(&('x' as u32).to_ne_bytes()), Some(Letter('x')));
+        assert_eq!(
+            read::<Letter>(&('x' as u32).to_ne_bytes()),
+            Some(Letter('x'))
+        );
         assert_eq!(read::<Letter>(&0xD800u32.to_ne_bytes()), None);
         let mut packed = [7u8; 5];
         packed[1..].copy_from_slice(&9u32.to_ne_bytes());
