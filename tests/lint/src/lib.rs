@@ -253,7 +253,7 @@ pub mod variant_attributes {
     }
 
     /// The variant is built but its field never read: the item meets the
-    /// expectation, the companion (no fields, never built) would not.
+    /// expectation, which the companion, without fields, carries as `allow`.
     #[cfg(feature = "expect")]
     #[derive(Clone, Copy, NoUninit)]
     #[repr(u8)]
