@@ -96,6 +96,18 @@ pub struct Wrapper<T: Copy>(pub T)
 where
     T: Default;
 
+/// Byte-wise equality and hashing of a generic wrapper with inline and
+/// `where` bounds.
+#[derive(Clone, Copy, ByteEq, ByteHash)]
+#[allow(clippy::multiple_bound_locations)]
+#[repr(transparent)]
+pub struct Id<T: Copy + 'static>(pub T)
+where
+    T: NoUninit;
+
+// SAFETY: transparent over a `NoUninit` type.
+unsafe impl<T: Copy + 'static> NoUninit for Id<T> where T: NoUninit {}
+
 /// A fieldless enum.
 #[derive(
     Clone, Copy, Debug, NoUninit, CheckedBitPattern, Contiguous, Zeroable, ByteEq, ByteHash,
@@ -282,6 +294,7 @@ mod tests {
         assert_eq!(zeroed::<Grid<'_, u8, 3>>().cells, [0; 3]);
         assert_eq!(zeroed::<Explicit<u8>>().t, 0);
         assert_eq!(Wrapper::<u8>::wrap(3).0, 3);
+        assert!(Id(3u16) == Id(3u16));
         assert_eq!(Level::from_integer(2), Some(Level::High));
         assert_eq!(
             read::<Sparse>(&4u32.to_ne_bytes()[..core::mem::size_of::<Sparse>()]),
