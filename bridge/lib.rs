@@ -66,7 +66,10 @@ pub fn derive_no_uninit(input: TokenStream) -> TokenStream {
 
 /// Derives `CheckedBitPattern`: a companion `Bits` type that any bit pattern
 /// fits, and a check that tells which bit patterns are valid values.
-#[proc_macro_derive(CheckedBitPattern)]
+///
+/// The companion types derive `CheckedBitPattern` themselves and carry the
+/// item's `#[pelmeth(crate = "...")]`, so this derive admits that attribute.
+#[proc_macro_derive(CheckedBitPattern, attributes(pelmeth))]
 pub fn derive_maybe_pod(input: TokenStream) -> TokenStream {
     run(Derive::CheckedBitPattern, input)
 }

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # The tests that go through the Rust compiler: the compile-pass crates
-# (tests/pass, run with cargo test), the compile-fail cases (tools/ui.py),
-# clippy, the package's file list and a build from the packaged files, and the
-# oldest supported compiler (Debian's rustc 1.63) in debug and release.
+# (tests/pass, run with cargo test), the lint crate (tests/lint, built and
+# checked by clippy with every default lint denied), the compile-fail cases
+# (tools/ui.py), clippy, the package's file list and a build from the packaged
+# files, and the oldest supported compiler (Debian's rustc 1.63) in debug and
+# release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pass=(-p pelmeth-pass -p pelmeth-pass-renamed)
+pass=(-p pelmeth-pass -p pelmeth-pass-renamed -p pelmeth-lint)
 
 echo "-- pass crates (stable, debug)"
-cargo test -q "${pass[@]}"
+cargo test -q "${pass[@]}" --features pelmeth-lint/expect
+
+echo "-- lint crate: build, and clippy with every default lint denied"
+cargo build -q -p pelmeth-lint --features expect
+cargo clippy -q -p pelmeth-lint --all-targets --features expect -- -D clippy::all -D warnings
 
 echo "-- compile-fail cases"
 python3 tools/ui.py

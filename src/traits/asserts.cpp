@@ -11,17 +11,36 @@ namespace pm::traits {
 using syntax::Result;
 using tok::TokenStream;
 
+namespace {
+
+// The check repeats the item's generics and where clause, to which the driver
+// has added a bound for every type parameter; a parameter also bounded inline
+// is then what `clippy::multiple_bound_locations` reports.
+bool has_inline_bounds(const syntax::Generics& generics) {
+  for (const syntax::GenericParam& p : generics.params) {
+    if (p.kind != syntax::GenericParam::Kind::Const && !p.bounds.empty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<TokenStream> generate_fields_are_trait(const syntax::DeriveInput& input,
                                               const syntax::Variant* variant,
                                               const TokenStream& trait_path) {
   syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
   PM_TRY(syntax::Fields fields, get_fields(input, variant));
+  TokenStream allow_bounds;
+  if (has_inline_bounds(input.generics)) {
+    quote::quote<"#[allow(clippy::multiple_bound_locations)]">(allow_bounds);
+  }
   TokenStream out;
   for (tok::TokenRange ty : get_field_types(fields)) {
     quote::quote<
-        "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "
+        "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #allow_bounds #[doc(hidden)] "
         "fn check #impl_generics () #where_clause { fn assert_impl<T: #trait_path>() {} "
-        "assert_impl::<#ty>(); } };">(out, {{"impl_generics", split.impl_generics},
+        "assert_impl::<#ty>(); } };">(out, {{"allow_bounds", allow_bounds},
+                                            {"impl_generics", split.impl_generics},
                                             {"where_clause", split.where_clause},
                                             {"trait_path", trait_path},
                                             {"ty", ty}});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "quote/quote.h"
+#include "traits/checked_rules.h"
 #include "traits/discriminant.h"
 #include "traits/fields.h"
 #include "traits/names.h"
@@ -56,6 +57,7 @@ void append_union_fields(TokenStream& out, const DeriveInput& input) {
 // variant begins with the tag, which the leading `«int», ` spells out.
 void append_variant_structs(TokenStream& out, const DeriveInput& input,
                             const TokenStream& crate_path, const TokenStream* tag_int) {
+  const TokenStream crate_attrs = companion_crate_path_attributes(input.attrs);
   for (const Variant& v : input.variants) {
     TokenStream fields;
     if (tag_int != nullptr) {
@@ -65,10 +67,12 @@ void append_variant_structs(TokenStream& out, const DeriveInput& input,
     append_field_types(fields, v);
     quote::quote<
         "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::CheckedBitPattern)] "
-        "#[repr(C)] #vis struct #name(#fields);">(out, {{"crate_path", crate_path},
-                                                        {"vis", input.vis},
-                                                        {"name", variant_struct_ident(input, v)},
-                                                        {"fields", fields}});
+        "#[repr(C)] #[allow(missing_docs)] #crate_attrs #vis struct #name(#fields);">(
+        out, {{"crate_path", crate_path},
+              {"crate_attrs", crate_attrs},
+              {"vis", input.vis},
+              {"name", variant_struct_ident(input, v)},
+              {"fields", fields}});
   }
 }
 
@@ -150,9 +154,12 @@ Result<ImplItems> transparent_enum(const DeriveInput& input, const TokenStream& 
   quote::quote<
       "#[doc = \" `pelmeth`-generated type for internal purposes only.\"] "
       "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::CheckedBitPattern)] "
-      "#[repr(C)] #vis struct #bits(#fields);">(
-      items.beside,
-      {{"crate_path", crate_path}, {"vis", input.vis}, {"bits", bits}, {"fields", fields}});
+      "#[repr(C)] #crate_attrs #vis struct #bits(#fields);">(
+      items.beside, {{"crate_path", crate_path},
+                     {"crate_attrs", companion_crate_path_attributes(input.attrs)},
+                     {"vis", input.vis},
+                     {"bits", bits},
+                     {"fields", fields}});
   quote::quote<
       "type Bits = <#bits as #crate_path::CheckedBitPattern>::Bits; #[inline] "
       "#[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
@@ -173,14 +180,17 @@ Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path
            quote::quote<"&bits.payload.#variant">(o, {{"variant", *v.ident}});
          }));
 
+  const TokenStream crate_attrs = companion_crate_path_attributes(input.attrs);
+
   ImplItems items;
   TokenStream& out = items.beside;
   out.append(std::move(tag.definitions));
   quote::quote<
       "#[doc = \" `pelmeth`-generated type for internal purposes only.\"] "
       "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::AnyBitPattern)] "
-      "#repr #vis struct #bits { tag: #tag_type, payload: #variants, }">(
+      "#repr #crate_attrs #vis struct #bits { tag: #tag_type, payload: #variants, }">(
       out, {{"crate_path", crate_path},
+            {"crate_attrs", crate_attrs},
             {"repr", repr},
             {"vis", input.vis},
             {"bits", bits},
@@ -200,11 +210,12 @@ Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path
   append_union_fields(union_fields, input);
   quote::quote<
       "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::AnyBitPattern)] "
-      "#[repr(C)] #[allow(non_snake_case)] #vis union #variants { #fields }">(
-      out, {{"crate_path", crate_path},
-            {"vis", input.vis},
-            {"variants", variants},
-            {"fields", union_fields}});
+      "#[repr(C)] #[allow(non_snake_case)] #[allow(missing_docs)] #crate_attrs #vis union "
+      "#variants { #fields }">(out, {{"crate_path", crate_path},
+                                     {"crate_attrs", crate_attrs},
+                                     {"vis", input.vis},
+                                     {"variants", variants},
+                                     {"fields", union_fields}});
   append_debug_block(out, variants, {}, /*non_exhaustive=*/true);
   append_variant_structs(out, input, crate_path, nullptr);
 
@@ -233,8 +244,9 @@ Result<ImplItems> primitive_enum(const DeriveInput& input, const TokenStream& cr
   quote::quote<
       "#[doc = \" `pelmeth`-generated type for internal purposes only.\"] "
       "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::AnyBitPattern)] "
-      "#repr #[allow(non_snake_case)] #vis union #bits { __tag: #int, #fields }">(
+      "#repr #[allow(non_snake_case)] #crate_attrs #vis union #bits { __tag: #int, #fields }">(
       out, {{"crate_path", crate_path},
+            {"crate_attrs", companion_crate_path_attributes(input.attrs)},
             {"repr", repr},
             {"vis", input.vis},
             {"bits", bits},

@@ -59,6 +59,14 @@ TokenStream companion_doc_attribute() {
   return out;
 }
 
+TokenStream companion_crate_path_attributes(std::span<const syntax::Attribute> attrs) {
+  TokenStream out;
+  for (const syntax::Attribute& attr : attrs) {
+    if (attr.is("pelmeth")) out.append(attr.tokens());
+  }
+  return out;
+}
+
 TokenStream companion_bits_ident(const tok::Token& name, tok::SpanId span) {
   return derived_ident({name, "Bits"}, span);
 }
@@ -157,7 +165,7 @@ Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
   ImplItems items;
   quote::quote<
       "#doc #repr #[derive(Clone, Copy, #crate_path::AnyBitPattern)] #[allow(missing_docs)] "
-      "pub struct #bits { #companion_fields } "
+      "#crate_attrs pub struct #bits { #companion_fields } "
       "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
       "impl ::core::fmt::Debug for #bits { "
       "fn fmt(&self, f: &mut ::core::fmt::Formatter<'_>) -> ::core::fmt::Result { "
@@ -166,6 +174,7 @@ Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
       items.beside, {{"doc", companion_doc_attribute()},
                      {"repr", representation_tokens(rep)},
                      {"crate_path", crate_path},
+                     {"crate_attrs", companion_crate_path_attributes(attrs)},
                      {"bits", bits},
                      {"companion_fields", companion_fields},
                      {"debug_fields", debug_fields}});

@@ -37,6 +37,11 @@ inline constexpr std::string_view kCompanionDocLine =
 // `#[doc = " `pelmeth`-generated ..."]`, every token at the call site.
 tok::TokenStream companion_doc_attribute();
 
+// The item's own `#[pelmeth(...)]` attributes, copied whole and in order. A
+// companion type carries them after its `#[derive(...)]` so that the derives
+// it names build their paths from the same crate path as the item's.
+tok::TokenStream companion_crate_path_attributes(std::span<const syntax::Attribute> attrs);
+
 // «name»Bits for the item's name, with the given span (the struct companion
 // uses the name's own span, the enum companions the whole item's).
 tok::TokenStream companion_bits_ident(const tok::Token& name, tok::SpanId span);

@@ -1,6 +1,10 @@
 #include "traits/discriminant.h"
 
+#include <string_view>
+#include <vector>
+
 #include "quote/quote.h"
+#include "syntax/parse.h"
 #include "traits/fields.h"
 #include "traits/names.h"
 #include "traits/repr.h"
@@ -10,6 +14,49 @@ namespace pm::traits {
 using syntax::Error;
 using syntax::Result;
 using tok::TokenStream;
+
+namespace {
+
+// A lint level that silences: `allow`, and `expect`, which on the companion
+// becomes `allow`. The companion's variants are never built or matched, so an
+// expectation met on the item may go unmet there.
+bool append_silencing_lint_level(TokenStream& out, const syntax::Attribute& attr) {
+  if (attr.is("allow")) {
+    out.append(attr.tokens());
+    return true;
+  }
+  if (!attr.is("expect") || attr.meta != syntax::Attribute::Meta::List) return false;
+  TokenStream allow;
+  allow.ident_static("allow", attr.path.b->span);
+  TokenStream args;
+  args.append(*attr.list);
+  quote::quote<"#[#allow #args]">(out, {{"allow", allow}, {"args", args}});
+  return true;
+}
+
+// Of a variant's attributes the companion keeps those that the compiler
+// itself defines and that cannot make it report more than the item does.
+// Any other attribute belongs to a derive of the item (a helper attribute)
+// and would stand unresolved on the companion, which derives nothing.
+// `warn`, `deny` and `forbid` are left behind: a variant that the item builds
+// is never built in the companion, so they could only add reports there.
+// `cfg_attr` is expanded by the compiler before a derive sees the item, and
+// what it expands to may be such a helper; a `cfg` that reaches the derive
+// held.
+void append_variant_attributes(TokenStream& out, const syntax::Variant& v) {
+  syntax::ParseStream in(v.attrs, tok::kCallSite);
+  Result<std::vector<syntax::Attribute>> attrs = syntax::parse_outer_attributes(in);
+  // The same tokens parsed as attributes when the item was read.
+  if (!attrs.ok()) syntax::unreachable();
+  for (const syntax::Attribute& attr : *attrs) {
+    if (append_silencing_lint_level(out, attr)) continue;
+    for (std::string_view name : {"doc", "deprecated", "cfg", "non_exhaustive"}) {
+      if (attr.is(name)) out.append(attr.tokens());
+    }
+  }
+}
+
+}  // namespace
 
 TokenStream discriminant_enum_ident(const syntax::DeriveInput& input) {
   return suffixed_ident(*input.ident, "Discriminant");
@@ -36,7 +83,7 @@ Result<TokenStream> generate_enum_discriminant(const syntax::DeriveInput& input)
 
   TokenStream variants;
   for (const syntax::Variant& v : input.variants) {
-    variants.append(v.attrs);
+    append_variant_attributes(variants, v);
     variants.append(*v.ident);
     if (v.eq != nullptr) {
       variants.append(*v.eq);
@@ -45,9 +92,15 @@ Result<TokenStream> generate_enum_discriminant(const syntax::DeriveInput& input)
     variants.punct(',');
   }
 
+  // The lints that the item silences for its variants (a lower-case name)
+  // are silenced for the companion's too.
+  TokenStream lint_levels;
+  for (const syntax::Attribute& attr : input.attrs) append_silencing_lint_level(lint_levels, attr);
+
   TokenStream out;
-  quote::quote<"#repr #[allow(dead_code)] enum #name { #variants }">(
+  quote::quote<"#repr #[allow(dead_code)] #lint_levels enum #name { #variants }">(
       out, {{"repr", representation_tokens(companion)},
+            {"lint_levels", lint_levels},
             {"name", discriminant_enum_ident(input)},
             {"variants", variants}});
   return out;

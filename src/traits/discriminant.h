@@ -24,10 +24,14 @@ syntax::Result<EnumTag> get_enum_discriminant(const syntax::DeriveInput& input,
                                               const tok::TokenStream& crate_path);
 
 // `#[repr(C)]` or `#[repr(«int»)]`, `#[allow(dead_code)] enum «name»Discriminant
-// { .. }`: every variant with its attributes, identifier and discriminant
-// expression as written, without its fields. A `repr(transparent)` enum has no
-// tag to copy and gives an error at the call site; kind Rust or an item that
-// is not an enum is an internal error.
+// { .. }`: every variant with its identifier and discriminant expression as
+// written, without its fields, and with those of its attributes that the
+// compiler itself defines and that silence rather than add (documentation,
+// `allow`, `expect` made `allow`, `deprecated`, `cfg`, `non_exhaustive`); a
+// helper attribute of some derive is left behind. The item's own `allow` and
+// `expect` go on the companion enum as `allow`. A `repr(transparent)` enum has
+// no tag to copy and gives an error at the call site; kind Rust or an item
+// that is not an enum is an internal error.
 syntax::Result<tok::TokenStream> generate_enum_discriminant(const syntax::DeriveInput& input);
 
 // The identifier «name»Discriminant with the span of the item's name, shared

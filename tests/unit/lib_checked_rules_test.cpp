@@ -113,7 +113,8 @@ TEST(CheckedStruct, UnitStruct) {
 }
 
 // The companion copies the whole merged representation, and every library
-// path goes through the crate path.
+// path goes through the crate path; the item's crate-path attribute goes
+// along for the companion's own derive (an expected output changed with it).
 struct ReprCase {
   const char* item;
   const char* companion_head;
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "#[repr(C, align(8))] #[derive(Clone, Copy, ::pelmeth::AnyBitPattern)]"},
         ReprCase{"#[pelmeth(crate = \"my::pm\")] #[repr(C)] struct S { a: u8 }",
                  "#[repr(C)] #[derive(Clone, Copy, my::pm::AnyBitPattern)] #[allow(missing_docs)] "
-                 "pub struct SBits { a: <u8 as my::pm::CheckedBitPattern>::Bits, }"}));
+                 "#[pelmeth(crate = \"my::pm\")] pub struct SBits { a: <u8 as "
+                 "my::pm::CheckedBitPattern>::Bits, }"}));
 
 TEST(CheckedStruct, RawFieldNameIsKeptRaw) {
   Source src("#[repr(C)] struct r#Raw { r#type: u8 }");

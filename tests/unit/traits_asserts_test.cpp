@@ -24,6 +24,16 @@ std::string check_item(std::string_view generics, std::string_view where, std::s
   return field_check_item(generics, where, trait, ty);
 }
 
+// The check of an item whose parameters carry inline bounds: the where clause
+// names them again, so the check allows the clippy lint for that.
+std::string bounded_check_item(std::string_view generics, std::string_view where,
+                               std::string_view trait, std::string_view ty) {
+  std::string s = check_item(generics, where, trait, ty);
+  const std::string after = "#[allow(clippy::missing_const_for_fn)]";
+  s.insert(s.find(after) + after.size(), " #[allow(clippy::multiple_bound_locations)]");
+  return s;
+}
+
 std::string padding_item(std::string_view name, std::string_view sum, std::string_view trait) {
   return test::padding_assert_item(name, sum, trait);
 }
@@ -58,7 +68,8 @@ TEST(FieldsAreTrait, Structs) {
   }
 }
 
-// The check function carries the generics with the bounds the caller added.
+// The check function carries the generics with the bounds the caller added
+// (expected outputs changed with the clippy allow that inline bounds bring).
 TEST(FieldsAreTrait, GenericsWithAddedBounds) {
   Parsed w("struct W<T: Copy> { x: T }");
   ASSERT_TRUE(w.input);
@@ -67,8 +78,9 @@ TEST(FieldsAreTrait, GenericsWithAddedBounds) {
   Result<tok::TokenStream> out =
       generate_fields_are_trait(*w.input, nullptr, path("::pelmeth::Zeroable"));
   ASSERT_TRUE(out.ok());
-  EXPECT_EQ(out->to_string(), normalize(check_item("<T: Copy>", "where T: ::pelmeth::Zeroable",
-                                                   "::pelmeth::Zeroable", "T")));
+  EXPECT_EQ(out->to_string(),
+            normalize(bounded_check_item("<T: Copy>", "where T: ::pelmeth::Zeroable",
+                                         "::pelmeth::Zeroable", "T")));
 
   Parsed g(
       "struct G<'a: 'b, 'b, T: Copy + 'a = u8, const N: usize = 3> where T: Clone "
@@ -79,9 +91,36 @@ TEST(FieldsAreTrait, GenericsWithAddedBounds) {
   ASSERT_TRUE(out.ok());
   const char* generics = "<'a: 'b, 'b, T: Copy + 'a, const N: usize>";
   const char* where = "where T: Clone, T: ::pelmeth::Zeroable";
-  EXPECT_EQ(out->to_string(),
-            normalize(check_item(generics, where, "::pelmeth::Zeroable", "&'a [T; N]") +
-                      check_item(generics, where, "::pelmeth::Zeroable", "PhantomData<&'b ()>")));
+  EXPECT_EQ(
+      out->to_string(),
+      normalize(bounded_check_item(generics, where, "::pelmeth::Zeroable", "&'a [T; N]") +
+                bounded_check_item(generics, where, "::pelmeth::Zeroable", "PhantomData<&'b ()>")));
+}
+
+// Only a lifetime or type parameter with bounds written inline brings the
+// allow; a const parameter's type is no bound.
+TEST(FieldsAreTrait, ClippyBoundLocationsAllowedForInlineBounds) {
+  struct Case {
+    const char* item;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"struct S<T> where T: Copy { x: T }", false},
+      {"struct S<T:> { x: T }", false},
+      {"struct S<const N: usize> { x: [u8; N] }", false},
+      {"struct S<'a, T = u8> { x: &'a T }", false},
+      {"struct S<'a: 'static> { x: &'a u8 }", true},
+      {"struct S<'a, T: ?Sized> { x: &'a T }", true},
+  };
+  for (const Case& c : cases) {
+    Parsed p(c.item);
+    if (!p.input) continue;
+    Result<tok::TokenStream> out =
+        generate_fields_are_trait(*p.input, nullptr, path("::pelmeth::Zeroable"));
+    ASSERT_TRUE(out.ok()) << c.item;
+    EXPECT_EQ(out->to_string().find("multiple_bound_locations") != std::string::npos, c.allowed)
+        << c.item;
+  }
 }
 
 TEST(FieldsAreTrait, EnumVariants) {

@@ -63,7 +63,7 @@ std::string debug_block(const char* ty, const char* fields, const char* finish) 
 std::string variant_struct(const char* name, const char* fields) {
   return std::string(
              " #[derive(::core::clone::Clone, ::core::marker::Copy, ::pelmeth::CheckedBitPattern)] "
-             "#[repr(C)] struct ") +
+             "#[repr(C)] #[allow(missing_docs)] struct ") +
          name + "(" + fields + ");";
 }
 
@@ -116,7 +116,7 @@ TEST(CheckedEnumWithFields, CReprWholeOutput) {
                   "&self.payload);",
                   "finish") +
       " #[derive(::core::clone::Clone, ::core::marker::Copy, ::pelmeth::AnyBitPattern)] "
-      "#[repr(C)] #[allow(non_snake_case)] union PacketVariants { "
+      "#[repr(C)] #[allow(non_snake_case)] #[allow(missing_docs)] union PacketVariants { "
       "Empty: PacketVariantEmptyBits, Byte: PacketVariantByteBits, "
       "Point: PacketVariantPointBits, } " +
       debug_block("PacketVariants", "", "finish_non_exhaustive") +
@@ -179,11 +179,12 @@ TEST(CheckedEnumWithFields, Variations) {
        {"PDiscriminant"}},
       {"#[repr(u8, align(4))] enum P { A(u8) }",
        {"#[repr(C, align(4))] #[allow(non_snake_case)] union PBits",
-        "#[repr(C)] struct PVariantA(u8, u8);"},
+        "#[repr(C)] #[allow(missing_docs)] struct PVariantA(u8, u8);"},
        {}},
       {"#[repr(C, align(8))] enum P { A(u8) }",
-       {"#[repr(C, align(8))] struct PBits", "#[repr(C)] #[allow(non_snake_case)] union PVariants",
-        "#[repr(C)] struct PVariantA(u8);"},
+       {"#[repr(C, align(8))] struct PBits",
+        "#[repr(C)] #[allow(non_snake_case)] #[allow(missing_docs)] union PVariants",
+        "#[repr(C)] #[allow(missing_docs)] struct PVariantA(u8);"},
        {}},
       {"#[repr(C, packed)] enum P { A(u8) }", {"#[repr(C, packed(1))] struct PBits"}, {}},
       {"#[repr(u16)] #[repr(packed(2))] enum P { A(u8) }",
@@ -221,6 +222,42 @@ TEST(CheckedEnumWithFields, Variations) {
     for (const char* f : c.beside)
       EXPECT_TRUE(contains(beside, f)) << c.item << "\n  lacks: " << f << "\n  in: " << beside;
     for (const char* f : c.absent) EXPECT_FALSE(contains(beside, f)) << c.item << "\n  has: " << f;
+  }
+}
+
+// Every companion type that names a derive carries the item's crate-path
+// attributes, whole and in order, after its derive list and before its
+// visibility; the discriminant enum derives nothing and other helper
+// attributes of the item stay behind.
+TEST(CheckedEnumWithFields, CompanionsCarryTheCratePathAttributes) {
+  struct Case {
+    const char* item;
+    std::vector<const char*> companions;  // the item that follows the attributes
+  };
+  const char* attrs = "#[pelmeth(crate = \"a\")] #[pelmeth(other)]";
+  const Case cases[] = {
+      {"#[repr(u8)] pub enum E { A(u8), B }",
+       {"pub union EBits", "pub struct EVariantA", "pub struct EVariantB"}},
+      {"#[repr(C)] pub enum E { A(u8), B }",
+       {"pub struct EBits", "pub union EVariants", "pub struct EVariantA", "pub struct EVariantB"}},
+      {"#[repr(C, u8)] pub enum E { A(u8), B }",
+       {"pub struct EBits", "pub union EVariants", "pub struct EVariantA", "pub struct EVariantB"}},
+      {"#[repr(transparent)] pub enum E { A(u8) }", {"pub struct EBits"}},
+  };
+  for (const Case& c : cases) {
+    const std::string item = std::string("#[pelmeth(crate = \"a\")] #[zeroable(bound = \"\")] ") +
+                             "#[pelmeth(other)] " + c.item;
+    Parsed p(item.c_str());
+    if (!p.input) continue;
+    Result<ImplItems> r = generate_checked_enum_with_fields(*p.input, Source("a").tokens);
+    ASSERT_TRUE(r.ok()) << item << ": " << r.error().message;
+    const std::string beside = r->beside.to_string();
+    for (const char* companion : c.companions) {
+      const std::string head = std::string(attrs) + " " + companion;
+      EXPECT_TRUE(contains(beside, head.c_str())) << item << "\n  lacks: " << head;
+    }
+    EXPECT_EQ(idents(r->beside, "pelmeth").size(), 2 * c.companions.size()) << item;
+    EXPECT_FALSE(contains(beside, "zeroable")) << item;
   }
 }
 

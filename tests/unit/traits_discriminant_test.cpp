@@ -66,8 +66,9 @@ TEST(EnumDiscriminant, CompanionAndTagByKind) {
   }
 }
 
-// The companion keeps the integer word alone, and copies attributes and
-// discriminant expressions as written, unevaluated.
+// The companion keeps the integer word alone, and copies discriminant
+// expressions as written, unevaluated, and the variants' own attributes that
+// the compiler defines.
 TEST(EnumDiscriminant, GeneratedCompanion) {
   struct Case {
     const char* item;
@@ -80,10 +81,9 @@ TEST(EnumDiscriminant, GeneratedCompanion) {
        "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, B, }"},
       {"#[repr(u8, C, packed)] enum E { A }",
        "#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { A, }"},
-      {"#[repr(C)] enum E { #[doc = \" One.\"] #[cfg_attr(x, allow(y))] A(u8) = X, "
-       "#[doc(hidden)] B { y: u16 } = - 2 }",
-       "#[repr(C)] #[allow(dead_code)] enum EDiscriminant { #[doc = \" One.\"] "
-       "#[cfg_attr(x, allow(y))] A = X, #[doc(hidden)] B = - 2, }"},
+      {"#[repr(C)] enum E { #[doc = \" One.\"] A(u8) = X, #[doc(hidden)] B { y: u16 } = - 2 }",
+       "#[repr(C)] #[allow(dead_code)] enum EDiscriminant { #[doc = \" One.\"] A = X, "
+       "#[doc(hidden)] B = - 2, }"},
       {"#[repr(i8)] enum E {}", "#[repr(i8)] #[allow(dead_code)] enum EDiscriminant { }"},
       // Raw names: the derived name drops the `r#`; copied variants keep it.
       {"#[repr(u8)] enum r#type { r#A(u8), B }",
@@ -96,6 +96,70 @@ TEST(EnumDiscriminant, GeneratedCompanion) {
     ASSERT_TRUE(out.ok()) << c.item << ": " << out.error().message;
     EXPECT_EQ(out->to_string(), normalize(c.companion)) << c.item;
   }
+}
+
+// Of a variant's attributes the companion keeps, in their order and as
+// written, those the compiler defines that cannot make the companion report
+// more than the item: `expect` becomes `allow` (the companion's variants are
+// never built, so an expectation could go unmet), and `warn`, `deny` and
+// `forbid` stay behind. Helper attributes of any derive (the companion has
+// none) and tool attributes stay behind too. The compiler expands `cfg_attr`
+// before a derive runs, so one that still arrives is not trusted to expand to
+// something the companion may carry.
+TEST(EnumDiscriminant, KeepsOnlyTheCompilersVariantAttributes) {
+  struct Case {
+    const char* variant;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"#[doc = \" Doc.\"] #[allow(non_camel_case_types)] #[warn(unused)] #[deny(dead_code)] "
+       "#[forbid(y)] #[expect(z, reason = \"r\")] A(u8)",
+       "#[doc = \" Doc.\"] #[allow(non_camel_case_types)] #[allow(z, reason = \"r\")] A"},
+      {"#[deprecated(note = \"old\")] #[cfg(all())] #[non_exhaustive] A(u8)",
+       "#[deprecated(note = \"old\")] #[cfg(all())] #[non_exhaustive] A"},
+      {"#[zeroable(skip)] #[doc = \"d\"] #[pelmeth(crate = \"x\")] #[transparent(u8)] "
+       "#[serde(rename = \"a\")] #[default] A(u8)",
+       "#[doc = \"d\"] A"},
+      {"#[rustfmt::skip] #[::allow(x)] #[cfg_attr(all(), allow(x))] #[r#allow(x)] #[expect] "
+       "#[allow = \"x\"] A(u8)",
+       "#[allow = \"x\"] A"},
+  };
+  for (const Case& c : cases) {
+    const std::string item = std::string("#[repr(u8)] enum E { ") + c.variant + ", B }";
+    Parsed p(item.c_str());
+    if (!p.input) continue;
+    Result<tok::TokenStream> out = generate_enum_discriminant(*p.input);
+    ASSERT_TRUE(out.ok()) << item << ": " << out.error().message;
+    EXPECT_EQ(out->to_string(),
+              normalize(std::string("#[repr(u8)] #[allow(dead_code)] enum EDiscriminant { ") +
+                        c.kept + ", B, }"))
+        << item;
+  }
+}
+
+// The item's own `allow` and `expect` silence the same lints on the
+// companion enum (a lower-case variant name under
+// `#[allow(non_camel_case_types)]`); its other attributes stay behind.
+TEST(EnumDiscriminant, ItemLintLevelsThatSilenceGoAlong) {
+  Parsed p(
+      "#[allow(non_camel_case_types)] #[deny(unused)] #[expect(x)] #[derive(Clone)] "
+      "#[repr(u8)] #[doc = \"d\"] enum E { a(u8) }");
+  ASSERT_TRUE(p.input);
+  Result<tok::TokenStream> out = generate_enum_discriminant(*p.input);
+  ASSERT_TRUE(out.ok()) << out.error().message;
+  EXPECT_EQ(out->to_string(),
+            normalize("#[repr(u8)] #[allow(dead_code)] #[allow(non_camel_case_types)] "
+                      "#[allow(x)] enum EDiscriminant { a, }"));
+  // The `allow` made from `expect` points where the expectation was written.
+  std::size_t allows = 0;
+  for (const tok::Token& t : out->tokens()) {
+    if (!t.is_ident("allow")) continue;
+    ++allows;
+    if (allows == 3) {
+      EXPECT_EQ(p.src.at(t.span), "expect");
+    }
+  }
+  EXPECT_EQ(allows, 3u);
 }
 
 TEST(EnumDiscriminant, Spans) {

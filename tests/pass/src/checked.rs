@@ -1,7 +1,7 @@
 //! `CheckedBitPattern` and `Contiguous` on public items: the struct companion
-//! is public too and must not trip `missing_docs`. (Enums with fields get
-//! undocumented companions, so they are exercised in the private test crate
-//! `tests/checked.rs` instead.)
+//! is public too and must not trip `missing_docs`. (Enums with fields are
+//! exercised in the test crate `tests/checked.rs`, and as public items in the
+//! lint crate `tests/lint`.)
 
 use pelmeth::{CheckedBitPattern, Contiguous};
 
