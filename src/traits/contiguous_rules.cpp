@@ -2,6 +2,7 @@
 
 #include "quote/quote.h"
 #include "traits/fields.h"
+#include "traits/names.h"
 #include "traits/repr.h"
 
 namespace pm::traits {
@@ -42,17 +43,18 @@ Result<ImplItems> Contiguous::trait_impl(const DeriveInput& input,
   min_lit.int_literal(min, input.item_span());
   TokenStream max_lit;
   max_lit.int_literal(max, input.item_span());
-  const TokenStream int_word = integer_repr_tokens(*int_repr);
+  const TokenStream int_word = primitive_type(integer_repr_word(*int_repr));
 
   ImplItems items;
   quote::quote<
       "type Int = #int; "
       "#[allow(clippy::missing_docs_in_private_items)] const MIN_VALUE: #int = #min; "
       "#[allow(clippy::missing_docs_in_private_items)] const MAX_VALUE: #int = #max; "
-      "#[inline] fn from_integer(value: Self::Int) -> Option<Self> { "
+      "#[inline] fn from_integer(value: Self::Int) -> ::core::option::Option<Self> { "
       "#[allow(clippy::manual_range_contains)] "
       "if Self::MIN_VALUE <= value && value <= Self::MAX_VALUE { "
-      "Some(unsafe { ::core::mem::transmute(value) }) } else { None } } "
+      "::core::option::Option::Some(unsafe { ::core::mem::transmute(value) }) } "
+      "else { ::core::option::Option::None } } "
       "#[inline] fn into_integer(self) -> Self::Int { self as #int }">(
       items.inside, {{"int", int_word}, {"min", min_lit}, {"max", max_lit}});
   return items;

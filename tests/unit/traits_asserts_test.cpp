@@ -20,8 +20,8 @@ tok::TokenStream path(std::string_view text) { return Source(text).tokens; }
 
 using test::field_check_item;
 std::string check_item(std::string_view generics, std::string_view where, std::string_view trait,
-                       std::string_view ty) {
-  return field_check_item(generics, where, trait, ty);
+                       std::string_view ty, std::string_view params = "") {
+  return field_check_item(generics, where, trait, ty, params);
 }
 
 std::string padding_item(std::string_view name, std::string_view sum, std::string_view trait) {
@@ -79,9 +79,13 @@ TEST(FieldsAreTrait, GenericsWithAddedBounds) {
   ASSERT_TRUE(out.ok());
   const char* generics = "<'a: 'b, 'b, T: Copy + 'a, const N: usize>";
   const char* where = "where T: Clone, T: ::pelmeth::Zeroable";
+  // A lifetime parameter brings the parameter that hands the function the
+  // item's implied bounds (here `T: 'a` would be implied by the field alone).
+  const char* implied = "_: ::core::marker::PhantomData<G<'a, 'b, T, N>>";
   EXPECT_EQ(out->to_string(),
-            normalize(check_item(generics, where, "::pelmeth::Zeroable", "&'a [T; N]") +
-                      check_item(generics, where, "::pelmeth::Zeroable", "PhantomData<&'b ()>")));
+            normalize(check_item(generics, where, "::pelmeth::Zeroable", "&'a [T; N]", implied) +
+                      check_item(generics, where, "::pelmeth::Zeroable", "PhantomData<&'b ()>",
+                                 implied)));
 }
 
 TEST(FieldsAreTrait, EnumVariants) {
