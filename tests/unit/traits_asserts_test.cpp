@@ -4,6 +4,7 @@
 #include <string>
 
 #include "derive_support.h"
+#include "lib_tokens.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 #include "traits/asserts.h"
@@ -102,6 +103,34 @@ TEST(FieldsAreTrait, EnumVariants) {
   Result<tok::TokenStream> none = generate_fields_are_trait(*e.input, nullptr, trait);
   ASSERT_FALSE(none.ok());
   EXPECT_EQ(none.error().message, "deriving this trait is not supported for enums");
+}
+
+// Outside the impl `Self` names nothing: the copied generics, where clause
+// and field types name the item instead (compared without spacing, since the
+// item's type keeps its own). Items without `Self` are pinned above.
+TEST(FieldsAreTrait, SelfStandsForTheItem) {
+  Parsed s("struct S<'a, T: Tr<Self>> where Self: Sized { next: *const Self, r: &'a T }");
+  ASSERT_TRUE(s.input);
+  Result<tok::TokenStream> out =
+      generate_fields_are_trait(*s.input, nullptr, path("::pelmeth::Zeroable"));
+  ASSERT_TRUE(out.ok());
+  const char* generics = "<'a, T: Tr<S<'a, T>>>";
+  const char* where = "where S<'a, T>: Sized";
+  const char* implied = "_: ::core::marker::PhantomData<S<'a, T>>";
+  EXPECT_EQ(
+      test::tokens(*out),
+      test::tokens(check_item(generics, where, "::pelmeth::Zeroable", "*const S<'a, T>", implied) +
+                   check_item(generics, where, "::pelmeth::Zeroable", "&'a T", implied)));
+
+  Parsed p("struct P { a: u32, me: PhantomData<Self> }");
+  ASSERT_TRUE(p.input);
+  out = generate_assert_no_padding(*p.input, nullptr, "Pod");
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(test::tokens(*out),
+            test::tokens(padding_item("P",
+                                      "::core::mem::size_of::<u32>() + "
+                                      "::core::mem::size_of::<PhantomData<P>>()",
+                                      "Pod")));
 }
 
 TEST(AssertNoPadding, Structs) {
