@@ -230,7 +230,7 @@ Result<ImplItems> primitive_enum(const DeriveInput& input, const TokenStream& cr
   PM_TRY(TokenStream arms, match_arms(input, crate_path, [](TokenStream& o, const Variant& v) {
            quote::quote<"&bits.#variant">(o, {{"variant", *v.ident}});
          }));
-  TokenStream int_word = primitive_type(integer_repr_word(rep.repr.integer));
+  TokenStream int_word = integer_type_tokens(rep.repr.integer);
 
   ImplItems items;
   TokenStream& out = items.beside;

@@ -2,7 +2,6 @@
 
 #include "quote/quote.h"
 #include "traits/fields.h"
-#include "traits/names.h"
 #include "traits/repr.h"
 
 namespace pm::traits {
@@ -43,7 +42,7 @@ Result<ImplItems> Contiguous::trait_impl(const DeriveInput& input,
   min_lit.int_literal(min, input.item_span());
   TokenStream max_lit;
   max_lit.int_literal(max, input.item_span());
-  const TokenStream int_word = primitive_type(integer_repr_word(*int_repr));
+  const TokenStream int_word = integer_type_tokens(*int_repr);
 
   ImplItems items;
   quote::quote<

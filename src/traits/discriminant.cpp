@@ -75,7 +75,7 @@ Result<EnumTag> get_enum_discriminant(const syntax::DeriveInput& input,
     }
     case Repr::Kind::Primitive:
     case Repr::Kind::CWithDiscriminant:
-      tag.tag_type = primitive_type(integer_repr_word(rep.repr.integer));
+      tag.tag_type = integer_type_tokens(rep.repr.integer);
       return tag;
     case Repr::Kind::Transparent:
     case Repr::Kind::Rust:

@@ -54,14 +54,11 @@ SelfReplaced::SelfReplaced(tok::TokenRange tokens, const SelfType& self_type) : 
   // The records of a range hold every nested token in order, so one linear
   // walk sees all depths; the copy below keeps its open groups on a heap
   // stack, so deep nesting costs no call stack.
-  const Token* found = nullptr;
-  for (const Token *t = tokens.b, *before = nullptr; t != tokens.e; before = t++) {
-    if (is_self_type(t, before)) {
-      found = t;
-      break;
-    }
+  bool found = false;
+  for (const Token *t = tokens.b, *before = nullptr; t != tokens.e && !found; before = t++) {
+    found = is_self_type(t, before);
   }
-  if (found == nullptr) return;
+  if (!found) return;
 
   struct Open {
     std::size_t handle;

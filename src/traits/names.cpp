@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "quote/quote.h"
-
 namespace pm::traits {
 
 tok::TokenStream derived_ident(std::initializer_list<NamePart> parts, tok::SpanId span) {
@@ -16,13 +14,6 @@ tok::TokenStream derived_ident(std::initializer_list<NamePart> parts, tok::SpanI
 
 tok::TokenStream suffixed_ident(const tok::Token& base, std::string_view suffix) {
   return derived_ident({base, suffix}, base.span);
-}
-
-tok::TokenStream primitive_type(std::string_view word) {
-  tok::TokenStream out;
-  quote::quote<"::core::primitive::">(out);
-  out.ident_static(word);
-  return out;
 }
 
 }  // namespace pm::traits

@@ -35,9 +35,4 @@ tok::TokenStream derived_ident(std::initializer_list<NamePart> parts, tok::SpanI
 // «name»Discriminant, «name»Bits).
 tok::TokenStream suffixed_ident(const tok::Token& base, std::string_view suffix);
 
-// `::core::primitive::«word»`: a primitive type named where the user's scope
-// cannot shadow it (a type called `u8` in the item's module, or a module
-// without the prelude). `word` must have static storage.
-tok::TokenStream primitive_type(std::string_view word);
-
 }  // namespace pm::traits
