@@ -15,7 +15,7 @@ tok::TokenStream derive_byte_eq(const syntax::DeriveInput& input) {
   TokenStream out;
   quote::quote<
       "impl #ig ::core::cmp::PartialEq for #name #tg #wc {"
-      "  #[inline] #[must_use] fn eq(&self, other: &Self) -> bool {"
+      "  #[inline] #[must_use] fn eq(&self, other: &Self) -> ::core::primitive::bool {"
       "    #cp::bytes_of(self) == #cp::bytes_of(other)"
       "  }"
       "}"
@@ -38,7 +38,7 @@ tok::TokenStream derive_byte_hash(const syntax::DeriveInput& input) {
       "    ::core::hash::Hash::hash_slice(#cp::bytes_of(self), state)"
       "  }"
       "  #[inline] fn hash_slice<H: ::core::hash::Hasher>(data: &[Self], state: &mut H) {"
-      "    ::core::hash::Hash::hash_slice(#cp::cast_slice::<_, u8>(data), state)"
+      "    ::core::hash::Hash::hash_slice(#cp::cast_slice::<_, ::core::primitive::u8>(data), state)"
       "  }"
       "}">(out, {{"ig", split.impl_generics},
                  {"name", *input.ident},

@@ -25,25 +25,43 @@ bool has_inline_bounds(const syntax::Generics& generics) {
 
 }  // namespace
 
+TokenStream implied_bounds_parameter(const syntax::DeriveInput& input,
+                                     const TokenStream& type_generics) {
+  TokenStream out;
+  for (const syntax::GenericParam& p : input.generics.params) {
+    if (p.kind != syntax::GenericParam::Kind::Lifetime) continue;
+    quote::quote<"_: ::core::marker::PhantomData<#name #tg>">(
+        out, {{"name", *input.ident}, {"tg", type_generics}});
+    break;
+  }
+  return out;
+}
+
 Result<TokenStream> generate_fields_are_trait(const syntax::DeriveInput& input,
                                               const syntax::Variant* variant,
                                               const TokenStream& trait_path) {
   syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
   PM_TRY(syntax::Fields fields, get_fields(input, variant));
+  const SelfType self_type{input.ident, split.type_generics.range()};
+  const SelfReplaced impl_generics(split.impl_generics.range(), self_type);
+  const SelfReplaced where_clause(split.where_clause.range(), self_type);
+  const TokenStream implied = implied_bounds_parameter(input, split.type_generics);
   TokenStream allow_bounds;
   if (has_inline_bounds(input.generics)) {
     quote::quote<"#[allow(clippy::multiple_bound_locations)]">(allow_bounds);
   }
   TokenStream out;
-  for (tok::TokenRange ty : get_field_types(fields)) {
+  for (tok::TokenRange field_ty : get_field_types(fields)) {
+    const SelfReplaced ty(field_ty, self_type);
     quote::quote<
         "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #allow_bounds #[doc(hidden)] "
-        "fn check #impl_generics () #where_clause { fn assert_impl<T: #trait_path>() {} "
+        "fn check #impl_generics (#implied) #where_clause { fn assert_impl<T: #trait_path>() {} "
         "assert_impl::<#ty>(); } };">(out, {{"allow_bounds", allow_bounds},
-                                            {"impl_generics", split.impl_generics},
-                                            {"where_clause", split.where_clause},
+                                            {"impl_generics", impl_generics.range()},
+                                            {"implied", implied},
+                                            {"where_clause", where_clause.range()},
                                             {"trait_path", trait_path},
-                                            {"ty", ty}});
+                                            {"ty", ty.range()}});
   }
   return out;
 }
@@ -64,13 +82,18 @@ Result<TokenStream> generate_assert_no_padding(const syntax::DeriveInput& input,
     discriminant = discriminant_enum_ident(input);
     add_size_of(discriminant.range());
   }
-  for (tok::TokenRange ty : get_field_types(fields)) add_size_of(ty);
+  // Only items without generic parameters get this assertion: `Self` is the
+  // bare name.
+  const SelfType self_type{input.ident, {}};
+  for (tok::TokenRange ty : get_field_types(fields))
+    add_size_of(SelfReplaced(ty, self_type).range());
   if (first) sum.literal_static("0");
 
   TokenStream message;
   message.str_literal("derive(" + std::string(trait_name) + ") was applied to a type with padding");
   TokenStream out;
-  quote::quote<"const _: () = { assert!(::core::mem::size_of::<#name>() == (#sum), #message,); };">(
+  quote::quote<
+      "const _: () = { ::core::assert!(::core::mem::size_of::<#name>() == (#sum), #message,); };">(
       out, {{"name", *input.ident}, {"sum", sum}, {"message", message}});
   return out;
 }

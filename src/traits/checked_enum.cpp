@@ -39,9 +39,13 @@ TokenStream variant_bits_ident(const DeriveInput& input, const Variant& v) {
 }
 
 // A variant's field types as written, comma-separated, no trailing comma.
-void append_field_types(TokenStream& out, const Variant& v) {
-  quote::repeat(out, get_field_types(v.fields), ',', /*trailing=*/false,
-                [](TokenStream& o, tok::TokenRange ty) { o.append(ty); });
+// They become fields of companion structs, where `Self` would be the
+// companion: it stands for the enum (which has no generic parameters here).
+void append_field_types(TokenStream& out, const DeriveInput& input, const Variant& v) {
+  const SelfType self_type{input.ident, {}};
+  quote::repeat(
+      out, get_field_types(v.fields), ',', /*trailing=*/false,
+      [&](TokenStream& o, tok::TokenRange ty) { o.append(SelfReplaced(ty, self_type).range()); });
 }
 
 // `«variant»: «name»Variant«variant»Bits,` for every variant.
@@ -64,7 +68,7 @@ void append_variant_structs(TokenStream& out, const DeriveInput& input,
       fields.append(*tag_int);
       fields.punct(',');
     }
-    append_field_types(fields, v);
+    append_field_types(fields, input, v);
     quote::quote<
         "#[derive(::core::clone::Clone, ::core::marker::Copy, #crate_path::CheckedBitPattern)] "
         "#[repr(C)] #[allow(missing_docs)] #crate_attrs #vis struct #name(#fields);">(
@@ -148,7 +152,7 @@ Result<ImplItems> transparent_enum(const DeriveInput& input, const TokenStream& 
   }
   TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
   TokenStream fields;
-  append_field_types(fields, input.variants.front());
+  append_field_types(fields, input, input.variants.front());
 
   ImplItems items;
   quote::quote<
@@ -162,7 +166,8 @@ Result<ImplItems> transparent_enum(const DeriveInput& input, const TokenStream& 
                      {"fields", fields}});
   quote::quote<
       "type Bits = <#bits as #crate_path::CheckedBitPattern>::Bits; #[inline] "
-      "#[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { "
+      "#[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: &Self::Bits) -> "
+      "::core::primitive::bool { "
       "<#bits as #crate_path::CheckedBitPattern>::is_valid_bit_pattern(bits) }">(
       items.inside, {{"bits", bits}, {"crate_path", crate_path}});
   return items;
@@ -221,7 +226,8 @@ Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path
 
   quote::quote<
       "type Bits = #bits; #[inline] #[allow(clippy::double_comparisons)] "
-      "fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { match bits.tag { #arms _ => false, } "
+      "fn is_valid_bit_pattern(bits: &Self::Bits) -> ::core::primitive::bool { match bits.tag { "
+      "#arms _ => false, } "
       "}">(items.inside, {{"bits", bits}, {"arms", arms}});
   return items;
 }
@@ -235,7 +241,7 @@ Result<ImplItems> primitive_enum(const DeriveInput& input, const TokenStream& cr
   PM_TRY(TokenStream arms, match_arms(input, crate_path, [](TokenStream& o, const Variant& v) {
            quote::quote<"&bits.#variant">(o, {{"variant", *v.ident}});
          }));
-  TokenStream int_word = integer_repr_tokens(rep.repr.integer);
+  TokenStream int_word = integer_type_tokens(rep.repr.integer);
 
   ImplItems items;
   TokenStream& out = items.beside;
@@ -263,7 +269,8 @@ Result<ImplItems> primitive_enum(const DeriveInput& input, const TokenStream& cr
 
   quote::quote<
       "type Bits = #bits; #[inline] #[allow(clippy::double_comparisons)] "
-      "fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { match unsafe { bits.__tag } { #arms "
+      "fn is_valid_bit_pattern(bits: &Self::Bits) -> ::core::primitive::bool { match unsafe { "
+      "bits.__tag } { #arms "
       "_ => false, } }">(items.inside, {{"bits", bits}, {"arms", arms}});
   return items;
 }

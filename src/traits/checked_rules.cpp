@@ -149,9 +149,14 @@ Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
   TokenStream companion_fields;
   TokenStream debug_fields;
   TokenStream checks;
+  // The companion's fields stand outside the impl, where `Self` would be the
+  // companion; the checks below are inside it and keep their `Self`.
+  const SelfType self_type{&name, {}};
   for (const FieldEntry& e : entries) {
     quote::quote<"#field: <#ty as #crate_path::CheckedBitPattern>::Bits,">(
-        companion_fields, {{"field", e.name}, {"ty", e.ty}, {"crate_path", crate_path}});
+        companion_fields, {{"field", e.name},
+                           {"ty", SelfReplaced(e.ty, self_type).range()},
+                           {"crate_path", crate_path}});
     // Fields are read by value: a reference into a packed companion could be
     // unaligned.
     quote::quote<
@@ -164,7 +169,8 @@ Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
 
   ImplItems items;
   quote::quote<
-      "#doc #repr #[derive(Clone, Copy, #crate_path::AnyBitPattern)] #[allow(missing_docs)] "
+      "#doc #repr #[derive(::core::clone::Clone, ::core::marker::Copy, "
+      "#crate_path::AnyBitPattern)] #[allow(missing_docs)] "
       "#crate_attrs pub struct #bits { #companion_fields } "
       "#[allow(unexpected_cfgs)] const _: () = { #[cfg(not(target_arch = \"spirv\"))] "
       "impl ::core::fmt::Debug for #bits { "
@@ -180,7 +186,7 @@ Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
                      {"debug_fields", debug_fields}});
   quote::quote<
       "type Bits = #bits; #[inline] #[allow(clippy::double_comparisons, unused)] "
-      "fn is_valid_bit_pattern(bits: &#bits) -> bool { #checks true }">(
+      "fn is_valid_bit_pattern(bits: &#bits) -> ::core::primitive::bool { #checks true }">(
       items.inside, {{"bits", bits}, {"checks", checks}});
   return items;
 }
@@ -226,7 +232,7 @@ Result<ImplItems> generate_checked_bit_pattern_enum_without_fields(
       first = false;
       values.int_literal((*next)->value, span);
     }
-    quote::quote<"matches!(*bits, #values)">(check, {{"values", values}});
+    quote::quote<"::core::matches!(*bits, #values)">(check, {{"values", values}});
   }
 
   PM_TRY(EnumTag tag, get_enum_discriminant(input, crate_path));
@@ -234,7 +240,7 @@ Result<ImplItems> generate_checked_bit_pattern_enum_without_fields(
   items.beside = std::move(tag.definitions);
   quote::quote<
       "type Bits = #tag; #[inline] #[allow(clippy::double_comparisons)] "
-      "fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { #check }">(
+      "fn is_valid_bit_pattern(bits: &Self::Bits) -> ::core::primitive::bool { #check }">(
       items.inside, {{"tag", tag.tag_type}, {"check", check}});
   return items;
 }

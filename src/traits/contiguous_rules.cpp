@@ -42,17 +42,18 @@ Result<ImplItems> Contiguous::trait_impl(const DeriveInput& input,
   min_lit.int_literal(min, input.item_span());
   TokenStream max_lit;
   max_lit.int_literal(max, input.item_span());
-  const TokenStream int_word = integer_repr_tokens(*int_repr);
+  const TokenStream int_word = integer_type_tokens(*int_repr);
 
   ImplItems items;
   quote::quote<
       "type Int = #int; "
       "#[allow(clippy::missing_docs_in_private_items)] const MIN_VALUE: #int = #min; "
       "#[allow(clippy::missing_docs_in_private_items)] const MAX_VALUE: #int = #max; "
-      "#[inline] fn from_integer(value: Self::Int) -> Option<Self> { "
+      "#[inline] fn from_integer(value: Self::Int) -> ::core::option::Option<Self> { "
       "#[allow(clippy::manual_range_contains)] "
       "if Self::MIN_VALUE <= value && value <= Self::MAX_VALUE { "
-      "Some(unsafe { ::core::mem::transmute(value) }) } else { None } } "
+      "::core::option::Option::Some(unsafe { ::core::mem::transmute(value) }) } "
+      "else { ::core::option::Option::None } } "
       "#[inline] fn into_integer(self) -> Self::Int { self as #int }">(
       items.inside, {{"int", int_word}, {"min", min_lit}, {"max", max_lit}});
   return items;

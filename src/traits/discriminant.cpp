@@ -128,7 +128,7 @@ Result<EnumTag> get_enum_discriminant(const syntax::DeriveInput& input,
     }
     case Repr::Kind::Primitive:
     case Repr::Kind::CWithDiscriminant:
-      print_integer_repr(tag.tag_type, rep.repr.integer);
+      tag.tag_type = integer_type_tokens(rep.repr.integer);
       return tag;
     case Repr::Kind::Transparent:
     case Repr::Kind::Rust:

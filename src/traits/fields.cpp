@@ -1,5 +1,7 @@
 #include "traits/fields.h"
 
+#include <vector>
+
 #include "syntax/lit.h"
 
 namespace pm::traits {
@@ -35,6 +37,67 @@ Result<std::span<const syntax::Variant>> get_enum_variants(const syntax::DeriveI
     return Error::call_site("deriving this trait is only supported for enums");
   }
   return std::span<const syntax::Variant>(input.variants);
+}
+
+namespace {
+
+// `Self` as a type: not raw, and not the name of a lifetime (`'Self`, which
+// the compiler refuses on its own).
+bool is_self_type(const Token* t, const Token* before) {
+  if (!t->is_ident("Self")) return false;
+  return before == nullptr || !before->is_punct('\'');
+}
+
+}  // namespace
+
+SelfReplaced::SelfReplaced(tok::TokenRange tokens, const SelfType& self_type) : original_(tokens) {
+  // The records of a range hold every nested token in order, so one linear
+  // walk sees all depths; the copy below keeps its open groups on a heap
+  // stack, so deep nesting costs no call stack.
+  bool found = false;
+  for (const Token *t = tokens.b, *before = nullptr; t != tokens.e && !found; before = t++) {
+    found = is_self_type(t, before);
+  }
+  if (!found) return;
+
+  struct Open {
+    std::size_t handle;
+    const Token* end;
+  };
+  std::vector<Open> open;
+  owned_.reserve(tokens.records() + self_type.type_generics.records());
+  for (const Token *t = tokens.b, *before = nullptr; t != tokens.e; before = t++) {
+    while (!open.empty() && open.back().end == t) {
+      owned_.close_group(open.back().handle);
+      open.pop_back();
+    }
+    if (t->is_group()) {
+      open.push_back(
+          {owned_.open_group(t->delim, t->span, t->open_span, t->close_span), t->next()});
+      continue;
+    }
+    if (!is_self_type(t, before)) {
+      owned_.append(*t);
+      continue;
+    }
+    Token name = *self_type.name;
+    name.span = t->span;
+    owned_.append(name);
+    const tok::TokenRange generics = self_type.type_generics;
+    for (const Token* g = generics.b; g != generics.e; g = g->next()) {
+      if (g->is_group()) {  // type generics are names and punctuation; a group stays whole
+        owned_.append(*g);
+        continue;
+      }
+      Token copy = *g;
+      copy.span = t->span;
+      owned_.append(copy);
+    }
+  }
+  while (!open.empty()) {
+    owned_.close_group(open.back().handle);
+    open.pop_back();
+  }
 }
 
 bool enum_has_fields(std::span<const syntax::Variant> variants) {

@@ -68,6 +68,31 @@ class FieldTypes {
 };
 inline FieldTypes get_field_types(const syntax::Fields& fields) { return FieldTypes(fields); }
 
+// The item's own type as its definition sees it: its name followed by its
+// type generics (`Name<'a, T, N>`; the name alone without parameters).
+struct SelfType {
+  const tok::Token* name;
+  tok::TokenRange type_generics;
+};
+
+// Tokens copied out of the item's definition into code that stands outside
+// its impls, where `Self` names nothing (or the generated item around it):
+// each `Self` identifier, at any depth, is replaced by the item's type, whose
+// tokens carry the span of that `Self`. Raw `r#Self` is no type and `self` no
+// `Self`; both stay. Without a `Self` this is a view of the original tokens
+// and copies nothing.
+class SelfReplaced {
+ public:
+  SelfReplaced(tok::TokenRange tokens, const SelfType& self_type);
+  [[nodiscard]] tok::TokenRange range() const {
+    return owned_.empty() ? original_ : owned_.range();
+  }
+
+ private:
+  tok::TokenRange original_;
+  tok::TokenStream owned_;
+};
+
 // Whether some variant has a named or tuple field list, even an empty one.
 bool enum_has_fields(std::span<const syntax::Variant> variants);
 

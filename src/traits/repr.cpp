@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "quote/quote.h"
 #include "syntax/lit.h"
 
 namespace pm::traits {
@@ -96,8 +97,9 @@ void print_integer_repr(tok::TokenStream& out, IntegerRepr r) {
   out.ident_static(integer_repr_word(r));
 }
 
-tok::TokenStream integer_repr_tokens(IntegerRepr r) {
+tok::TokenStream integer_type_tokens(IntegerRepr r) {
   tok::TokenStream out;
+  quote::quote<"::core::primitive::">(out);
   print_integer_repr(out, r);
   return out;
 }

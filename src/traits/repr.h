@@ -40,8 +40,10 @@ std::string_view integer_repr_word(IntegerRepr r);
 std::optional<IntegerRepr> integer_repr_from_word(std::string_view word);
 // Appends the word as one identifier at the call site.
 void print_integer_repr(tok::TokenStream& out, IntegerRepr r);
-// The word as a one-identifier stream, for interpolation.
-tok::TokenStream integer_repr_tokens(IntegerRepr r);
+// The integer type as generated code names it, `::core::primitive::«word»`,
+// which no name in the user's scope (a type called `u8`, a module without
+// the prelude) can shadow. Attributes take the bare word instead.
+tok::TokenStream integer_type_tokens(IntegerRepr r);
 
 // The representation kind. `integer` is meaningful only for Primitive and
 // CWithDiscriminant; equality ignores it for the other kinds.

@@ -5,6 +5,7 @@
 #include "quote/quote.h"
 #include "syntax/parse.h"
 #include "syntax/parse_stream.h"
+#include "traits/asserts.h"
 #include "traits/fields.h"
 #include "traits/repr.h"
 
@@ -85,6 +86,9 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
   // Types are compared as rendered tokens: the one spacing rule makes equal
   // token sequences give equal text, whatever the source looked like.
   const std::string wanted = tok::render(wrapped->ty);
+  // The block stands outside the impl: `Self` there would name nothing, or
+  // the assertion struct itself.
+  const SelfType self_type{input.ident, split.type_generics.range()};
   const syntax::Field* wrapped_field = nullptr;
   TokenStream others;
   TokenStream zeroable_calls;
@@ -93,9 +97,10 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
     text.clear();
     tok::render_to(field.ty, text);
     if (text != wanted) {
+      const SelfReplaced ty(field.ty, self_type);
       if (!others.empty()) others.punct(',');
-      others.append(field.ty);
-      quote::quote<"assert_zeroable::<#ty>();">(zeroable_calls, {{"ty", field.ty}});
+      others.append(ty.range());
+      quote::quote<"assert_zeroable::<#ty>();">(zeroable_calls, {{"ty", ty.range()}});
       continue;
     }
     if (wrapped_field != nullptr) {
@@ -117,16 +122,21 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
   // A transparent struct whose first field has size 1 compiles only when every
   // other field is zero-sized with alignment 1; `check` compiles only when
   // every other field is Zeroable. Neither item is ever used.
+  const SelfReplaced impl_generics(split.impl_generics.range(), self_type);
+  const SelfReplaced where_clause(split.where_clause.range(), self_type);
+  const SelfReplaced wrapped_ty(wrapped_field->ty, self_type);
   TokenStream out;
   quote::quote<
       "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
-      "struct AssertWrappedIsWrapped #ig ((u8, ::core::marker::PhantomData<#wrapped>), #others) "
+      "struct AssertWrappedIsWrapped #ig ((::core::primitive::u8, "
+      "::core::marker::PhantomData<#wrapped>), #others) "
       "#wc; fn assert_zeroable<Z: #crate_path::Zeroable>() {} "
-      "#[allow(clippy::multiple_bound_locations)] fn check #ig () #wc { #calls } };">(
-      out, {{"ig", split.impl_generics},
-            {"wrapped", wrapped_field->ty},
+      "#[allow(clippy::multiple_bound_locations)] fn check #ig (#implied) #wc { #calls } };">(
+      out, {{"ig", impl_generics.range()},
+            {"wrapped", wrapped_ty.range()},
             {"others", others},
-            {"wc", split.where_clause},
+            {"wc", where_clause.range()},
+            {"implied", implied_bounds_parameter(input, split.type_generics)},
             {"crate_path", crate_path},
             {"calls", zeroable_calls}});
   return out;

@@ -54,13 +54,18 @@ inline std::optional<syntax::Error> as_compile_error(const tok::TokenStream& out
   return syntax::Error{s->value, t[0].span, t[7].span};
 }
 
-// The check item that a field's type implements `trait`.
+// The check item that a field's type implements `trait`; `params` is the
+// check function's parameter list (the implied-bounds parameter of an item
+// with a lifetime parameter).
 inline std::string field_check_item(std::string_view generics, std::string_view where,
-                                    std::string_view trait, std::string_view ty) {
+                                    std::string_view trait, std::string_view ty,
+                                    std::string_view params = "") {
   std::string s =
       "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] fn check";
   s += generics;
-  s += "() ";
+  s += "(";
+  s += params;
+  s += ") ";
   s += where;
   s += " { fn assert_impl<T: ";
   s += trait;
@@ -73,7 +78,7 @@ inline std::string field_check_item(std::string_view generics, std::string_view 
 // The assertion that a type's size is the sum of `sum`'s terms.
 inline std::string padding_assert_item(std::string_view name, std::string_view sum,
                                        std::string_view trait) {
-  std::string s = "const _: () = { assert!(::core::mem::size_of::<";
+  std::string s = "const _: () = { ::core::assert!(::core::mem::size_of::<";
   s += name;
   s += ">() == (";
   s += sum;

@@ -32,10 +32,12 @@ TEST(ByteEq, TokenForToken) {
   Source src("#[derive(ByteEq)] struct P { a: u16, b: u16 }");
   const std::string got = expand_dump(DeriveId::ByteEq, src);
   EXPECT_EQ(got, dump_of("impl ::core::cmp::PartialEq for P { #[inline] #[must_use] fn eq(&self, "
-                         "other: &Self) -> bool { ::pelmeth::bytes_of(self) == "
+                         "other: &Self) -> ::core::primitive::bool { ::pelmeth::bytes_of(self) == "
                          "::pelmeth::bytes_of(other) } } impl ::core::cmp::Eq for P {}"));
   // The spacing that the comparison above relies on, spelled out once.
-  EXPECT_NE(got.find("fn eq (& self , other : & Self) -+ > bool {:+ : pelmeth :+ : bytes_of "
+  EXPECT_NE(got.find("fn eq (& self , other : & Self) -+ > :+ : core :+ : primitive :+ : bool {:+ "
+                     ": pelmeth :+ : "
+                     "bytes_of "
                      "(self) =+ = :+ : pelmeth"),
             std::string::npos)
       << got;
@@ -49,10 +51,12 @@ TEST(ByteHash, TokenForToken) {
                     "&self, state: &mut H) { ::core::hash::Hash::hash_slice(::pelmeth::bytes_of("
                     "self), state) } #[inline] fn hash_slice<H: ::core::hash::Hasher>(data: "
                     "&[Self], state: &mut H) { ::core::hash::Hash::hash_slice(::pelmeth::cast_"
-                    "slice::<_, u8>(data), state) } }"));
+                    "slice::<_, ::core::primitive::u8>(data), state) } }"));
   EXPECT_NE(got.find("hash < H : :+ : core"), std::string::npos) << got;
   EXPECT_NE(got.find("(data : & [Self] , state : & mut H)"), std::string::npos) << got;
-  EXPECT_NE(got.find("cast_slice :+ :+ < _ , u8 > (data)"), std::string::npos) << got;
+  EXPECT_NE(got.find("cast_slice :+ :+ < _ , :+ : core :+ : primitive :+ : u8 > (data)"),
+            std::string::npos)
+      << got;
 }
 
 // Created tokens are at the call site; the name keeps its own span.
@@ -95,16 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
              "::core::hash::Hasher>(&self, state: &mut H) { "
              "::core::hash::Hash::hash_slice(::pelmeth::bytes_of(self), state) } #[inline] fn "
              "hash_slice<H: ::core::hash::Hasher>(data: &[Self], state: &mut H) { "
-             "::core::hash::Hash::hash_slice(::pelmeth::cast_slice::<_, u8>(data), state) } }"},
+             "::core::hash::Hash::hash_slice(::pelmeth::cast_slice::<_, "
+             "::core::primitive::u8>(data), state) } }"},
         Case{DeriveId::ByteEq,
              "#[pelmeth(crate = \"my_lib\")] enum E<'a, const N: usize> where { A }",
              "impl<'a, const N: usize> ::core::cmp::PartialEq for E<'a, N> { #[inline] "
-             "#[must_use] fn eq(&self, other: &Self) -> bool { my_lib::bytes_of(self) == "
+             "#[must_use] fn eq(&self, other: &Self) -> ::core::primitive::bool { "
+             "my_lib::bytes_of(self) == "
              "my_lib::bytes_of(other) } } impl<'a, const N: usize> ::core::cmp::Eq for E<'a, N> "
              "{}"},
         Case{DeriveId::ByteEq, "union U<T> where T: Copy, { a: T }",
              "impl<T> ::core::cmp::PartialEq for U<T> where T: Copy, { #[inline] #[must_use] fn "
-             "eq(&self, other: &Self) -> bool { ::pelmeth::bytes_of(self) == "
+             "eq(&self, other: &Self) -> ::core::primitive::bool { ::pelmeth::bytes_of(self) == "
              "::pelmeth::bytes_of(other) } } impl<T> ::core::cmp::Eq for U<T> where T: Copy, {}"},
         // A malformed crate path is the whole output.
         Case{DeriveId::ByteHash, "#[pelmeth(crate)] struct S;",

@@ -56,13 +56,15 @@ TEST(CheckedStruct, NamedFieldsWholeOutput) {
   Source src("#[repr(C)] struct Sample { a: u8, b: bool }");
   const std::string expected =
       field_check("u8") + field_check("bool") + kDoc +
-      " #[repr(C)] #[derive(Clone, Copy, ::pelmeth::AnyBitPattern)] #[allow(missing_docs)] pub "
+      " #[repr(C)] #[derive(::core::clone::Clone, ::core::marker::Copy, ::pelmeth::AnyBitPattern)] "
+      "#[allow(missing_docs)] pub "
       "struct SampleBits { a: <u8 as ::pelmeth::CheckedBitPattern>::Bits, b: <bool as "
       "::pelmeth::CheckedBitPattern>::Bits, } " +
       debug_block("SampleBits", debug_field("a") + debug_field("b")) +
       " unsafe impl ::pelmeth::CheckedBitPattern for Sample { type Bits = SampleBits; #[inline] "
       "#[allow(clippy::double_comparisons, unused)] fn is_valid_bit_pattern(bits: &SampleBits) "
-      "-> bool { <u8 as ::pelmeth::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.a }) && "
+      "-> ::core::primitive::bool { <u8 as ::pelmeth::CheckedBitPattern>::is_valid_bit_pattern(&{ "
+      "bits.a }) && "
       "<bool as ::pelmeth::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.b }) && true } }";
   EXPECT_EQ(tokens(checked(src)), tokens(expected));
 }
@@ -75,13 +77,15 @@ TEST(CheckedStruct, TupleFieldsAndSpans) {
   const TokenStream out = checked(src);
   const std::string expected =
       field_check("u16") + field_check("u8") + kDoc +
-      " #[repr(C)] #[derive(Clone, Copy, ::pelmeth::AnyBitPattern)] #[allow(missing_docs)] pub "
+      " #[repr(C)] #[derive(::core::clone::Clone, ::core::marker::Copy, ::pelmeth::AnyBitPattern)] "
+      "#[allow(missing_docs)] pub "
       "struct PairBits { field0: <u16 as ::pelmeth::CheckedBitPattern>::Bits, field1: <u8 as "
       "::pelmeth::CheckedBitPattern>::Bits, } " +
       debug_block("PairBits", debug_field("field0") + debug_field("field1")) +
       " unsafe impl ::pelmeth::CheckedBitPattern for Pair { type Bits = PairBits; #[inline] "
       "#[allow(clippy::double_comparisons, unused)] fn is_valid_bit_pattern(bits: &PairBits) -> "
-      "bool { <u16 as ::pelmeth::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.field0 }) && "
+      "::core::primitive::bool { <u16 as ::pelmeth::CheckedBitPattern>::is_valid_bit_pattern(&{ "
+      "bits.field0 }) && "
       "<u8 as ::pelmeth::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.field1 }) && true } }";
   EXPECT_EQ(tokens(out), tokens(expected));
 
@@ -103,12 +107,13 @@ TEST(CheckedStruct, UnitStruct) {
   Source src("#[repr(C)] struct Unit;");
   const std::string expected =
       std::string(kDoc) +
-      " #[repr(C)] #[derive(Clone, Copy, ::pelmeth::AnyBitPattern)] #[allow(missing_docs)] pub "
+      " #[repr(C)] #[derive(::core::clone::Clone, ::core::marker::Copy, ::pelmeth::AnyBitPattern)] "
+      "#[allow(missing_docs)] pub "
       "struct UnitBits { } " +
       debug_block("UnitBits", "") +
       " unsafe impl ::pelmeth::CheckedBitPattern for Unit { type Bits = UnitBits; #[inline] "
       "#[allow(clippy::double_comparisons, unused)] fn is_valid_bit_pattern(bits: &UnitBits) -> "
-      "bool { true } }";
+      "::core::primitive::bool { true } }";
   EXPECT_EQ(tokens(checked(src)), tokens(expected));
 }
 
@@ -130,17 +135,20 @@ TEST_P(CheckedStructRepr, CompanionCarriesRepresentation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckedStructRepr,
-    testing::Values(
-        ReprCase{"#[repr(transparent)] struct W { a: u32 }",
-                 "#[repr(transparent)] #[derive(Clone, Copy, ::pelmeth::AnyBitPattern)]"},
-        ReprCase{"#[repr(C, packed)] struct P { a: u8, b: u32 }",
-                 "#[repr(C, packed(1))] #[derive(Clone, Copy, ::pelmeth::AnyBitPattern)]"},
-        ReprCase{"#[repr(C)] #[repr(align(8))] struct A { a: u8 }",
-                 "#[repr(C, align(8))] #[derive(Clone, Copy, ::pelmeth::AnyBitPattern)]"},
-        ReprCase{"#[pelmeth(crate = \"my::pm\")] #[repr(C)] struct S { a: u8 }",
-                 "#[repr(C)] #[derive(Clone, Copy, my::pm::AnyBitPattern)] #[allow(missing_docs)] "
-                 "#[pelmeth(crate = \"my::pm\")] pub struct SBits { a: <u8 as "
-                 "my::pm::CheckedBitPattern>::Bits, }"}));
+    testing::Values(ReprCase{"#[repr(transparent)] struct W { a: u32 }",
+                             "#[repr(transparent)] #[derive(::core::clone::Clone, "
+                             "::core::marker::Copy, ::pelmeth::AnyBitPattern)]"},
+                    ReprCase{"#[repr(C, packed)] struct P { a: u8, b: u32 }",
+                             "#[repr(C, packed(1))] #[derive(::core::clone::Clone, "
+                             "::core::marker::Copy, ::pelmeth::AnyBitPattern)]"},
+                    ReprCase{"#[repr(C)] #[repr(align(8))] struct A { a: u8 }",
+                             "#[repr(C, align(8))] #[derive(::core::clone::Clone, "
+                             "::core::marker::Copy, ::pelmeth::AnyBitPattern)]"},
+                    ReprCase{"#[pelmeth(crate = \"my::pm\")] #[repr(C)] struct S { a: u8 }",
+                             "#[repr(C)] #[derive(::core::clone::Clone, ::core::marker::Copy, "
+                             "my::pm::AnyBitPattern)] #[allow(missing_docs)] "
+                             "#[pelmeth(crate = \"my::pm\")] pub struct SBits { a: <u8 as "
+                             "my::pm::CheckedBitPattern>::Bits, }"}));
 
 TEST(CheckedStruct, RawFieldNameIsKeptRaw) {
   Source src("#[repr(C)] struct r#Raw { r#type: u8 }");
@@ -180,29 +188,35 @@ TEST_P(CheckedFieldlessEnum, Check) {
     const std::size_t b = s.find("enum ") + 5;
     return std::string(s.substr(b, s.find(' ', b) - b));
   }();
-  const std::string expected = "unsafe impl ::pelmeth::CheckedBitPattern for " + name +
-                               " { type Bits = " + c.bits +
-                               "; #[inline] #[allow(clippy::double_comparisons)] fn "
-                               "is_valid_bit_pattern(bits: &Self::Bits) -> bool { " +
-                               c.check + " } }";
+  const std::string expected =
+      "unsafe impl ::pelmeth::CheckedBitPattern for " + name + " { type Bits = " + c.bits +
+      "; #[inline] #[allow(clippy::double_comparisons)] fn "
+      "is_valid_bit_pattern(bits: &Self::Bits) -> ::core::primitive::bool { " +
+      c.check + " } }";
   EXPECT_EQ(tokens(checked(src)), joined_negatives(tokens(expected))) << c.item;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckedFieldlessEnum,
     testing::Values(
-        EnumCase{"#[repr(u8)] enum Empty {}", "u8", "false"},
-        EnumCase{"#[repr(u8)] enum One { A }", "u8", "*bits >= 0 && *bits <= 0"},
+        EnumCase{"#[repr(u8)] enum Empty {}", "::core::primitive::u8", "false"},
+        EnumCase{"#[repr(u8)] enum One { A }", "::core::primitive::u8", "*bits >= 0 && *bits <= 0"},
         // 2, 3, 1 fill 1..=3 out of order.
-        EnumCase{"#[repr(u8)] enum E { A = 2, B, C = 1 }", "u8", "*bits >= 1 && *bits <= 3"},
-        EnumCase{"#[repr(u8)] enum F { X = 0, Y = 2 }", "u8", "matches!(*bits, 0 | 2)"},
+        EnumCase{"#[repr(u8)] enum E { A = 2, B, C = 1 }", "::core::primitive::u8",
+                 "*bits >= 1 && *bits <= 3"},
+        EnumCase{"#[repr(u8)] enum F { X = 0, Y = 2 }", "::core::primitive::u8",
+                 "::core::matches!(*bits, 0 | 2)"},
         // Declaration order, not sorted.
-        EnumCase{"#[repr(u8)] enum L { A = 5, B = 1, C = 3 }", "u8", "matches!(*bits, 5 | 1 | 3)"},
-        EnumCase{"#[repr(i8)] enum N { A = -1, B }", "i8", "*bits >= -1 && *bits <= 0"},
-        EnumCase{"#[repr(u8)] enum By { A = b'x', B = 0 }", "u8", "matches!(*bits, 120 | 0)"},
+        EnumCase{"#[repr(u8)] enum L { A = 5, B = 1, C = 3 }", "::core::primitive::u8",
+                 "::core::matches!(*bits, 5 | 1 | 3)"},
+        EnumCase{"#[repr(i8)] enum N { A = -1, B }", "::core::primitive::i8",
+                 "*bits >= -1 && *bits <= 0"},
+        EnumCase{"#[repr(u8)] enum By { A = b'x', B = 0 }", "::core::primitive::u8",
+                 "::core::matches!(*bits, 120 | 0)"},
         // B wraps to the lowest value; the span wraps to -1, which is no range.
-        EnumCase{"#[repr(i128)] enum V { A = 170141183460469231731687303715884105727, B }", "i128",
-                 "matches!(*bits, 170141183460469231731687303715884105727 | "
+        EnumCase{"#[repr(i128)] enum V { A = 170141183460469231731687303715884105727, B }",
+                 "::core::primitive::i128",
+                 "::core::matches!(*bits, 170141183460469231731687303715884105727 | "
                  "-170141183460469231731687303715884105728)"},
         EnumCase{"#[repr(C)] enum Cee { A, B }",
                  "<[::core::primitive::u8; ::core::mem::size_of::<Cee>()] as "
@@ -220,17 +234,19 @@ TEST(CheckedSpacing, MatchesTheWrittenText) {
   Source unit("#[repr(C)] struct Unit;");
   EXPECT_EQ(tok::dump(checked(unit).range()),
             dump_of(std::string(kDoc) +
-                    " #[repr(C)] #[derive(Clone, Copy, ::pelmeth::AnyBitPattern)] "
+                    " #[repr(C)] #[derive(::core::clone::Clone, ::core::marker::Copy, "
+                    "::pelmeth::AnyBitPattern)] "
                     "#[allow(missing_docs)] pub struct UnitBits { } " +
                     debug_block("UnitBits", "") +
                     " unsafe impl ::pelmeth::CheckedBitPattern for Unit { type Bits = UnitBits; "
                     "#[inline] #[allow(clippy::double_comparisons, unused)] fn "
-                    "is_valid_bit_pattern(bits: &UnitBits) -> bool { true } }"));
+                    "is_valid_bit_pattern(bits: &UnitBits) -> ::core::primitive::bool { true } }"));
   Source e("#[repr(u8)] enum E { A = 2, B, C = 1 }");
   EXPECT_EQ(tok::dump(checked(e).range()),
-            dump_of("unsafe impl ::pelmeth::CheckedBitPattern for E { type Bits = u8; #[inline] "
+            dump_of("unsafe impl ::pelmeth::CheckedBitPattern for E { type Bits = "
+                    "::core::primitive::u8; #[inline] "
                     "#[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: "
-                    "&Self::Bits) -> bool { *bits >= 1 && *bits <= 3 } }"));
+                    "&Self::Bits) -> ::core::primitive::bool { *bits >= 1 && *bits <= 3 } }"));
 }
 
 // Value literals are one token each (a negative one included) at the item's

@@ -23,13 +23,16 @@ using tok::TokenStream;
 TEST(ContiguousOutput, ThreeVariants) {
   Source src("#[repr(u8)] enum E { A, B, C }");
   EXPECT_EQ(tokens(expand(DeriveId::Contiguous, src.tokens)),
-            tokens("unsafe impl ::pelmeth::Contiguous for E { type Int = u8; "
-                   "#[allow(clippy::missing_docs_in_private_items)] const MIN_VALUE: u8 = 0; "
-                   "#[allow(clippy::missing_docs_in_private_items)] const MAX_VALUE: u8 = 2; "
-                   "#[inline] fn from_integer(value: Self::Int) -> Option<Self> { "
+            tokens("unsafe impl ::pelmeth::Contiguous for E { type Int = ::core::primitive::u8; "
+                   "#[allow(clippy::missing_docs_in_private_items)] const MIN_VALUE: "
+                   "::core::primitive::u8 = 0; #[allow(clippy::missing_docs_in_private_items)] "
+                   "const MAX_VALUE: ::core::primitive::u8 = 2; "
+                   "#[inline] fn from_integer(value: Self::Int) -> ::core::option::Option<Self> { "
                    "#[allow(clippy::manual_range_contains)] if Self::MIN_VALUE <= value && value "
-                   "<= Self::MAX_VALUE { Some(unsafe { ::core::mem::transmute(value) }) } else { "
-                   "None } } #[inline] fn into_integer(self) -> Self::Int { self as u8 } }"));
+                   "<= Self::MAX_VALUE { ::core::option::Option::Some(unsafe { "
+                   "::core::mem::transmute(value) "
+                   "}) } else { ::core::option::Option::None } } #[inline] fn into_integer(self) "
+                   "-> Self::Int { self as ::core::primitive::u8 } }"));
 }
 
 struct RangeCase {
@@ -43,14 +46,16 @@ struct RangeCase {
 // The expected impl as compared tokens. The bounds are spliced in after
 // lexing: lexed text would split a negative literal into `-` and a literal.
 std::string impl_text(const RangeCase& c) {
-  const std::string i = c.int_word;
+  const std::string i = std::string("::core::primitive::") + c.int_word;
   std::string t = tokens(
       std::string(c.header) + " { type Int = " + i +
       "; #[allow(clippy::missing_docs_in_private_items)] const MIN_VALUE: " + i +
       " = MIN_LITERAL; #[allow(clippy::missing_docs_in_private_items)] const MAX_VALUE: " + i +
-      " = MAX_LITERAL; #[inline] fn from_integer(value: Self::Int) -> Option<Self> { "
+      " = MAX_LITERAL; #[inline] fn from_integer(value: Self::Int) -> ::core::option::Option<Self> "
+      "{ "
       "#[allow(clippy::manual_range_contains)] if Self::MIN_VALUE <= value && value <= "
-      "Self::MAX_VALUE { Some(unsafe { ::core::mem::transmute(value) }) } else { None } } "
+      "Self::MAX_VALUE { ::core::option::Option::Some(unsafe { ::core::mem::transmute(value) }) } "
+      "else { ::core::option::Option::None } } "
       "#[inline] fn into_integer(self) -> Self::Int { self as " +
       i + " } }");
   t.replace(t.find("MIN_LITERAL"), 11, c.min);

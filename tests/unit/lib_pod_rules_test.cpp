@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The whole output, written out once.
         OutputCase{DeriveId::Pod, "#[repr(C)] struct P { a: u16, b: u16 }",
-                   "const _: () = { assert!(::core::mem::size_of::<P>() == "
+                   "const _: () = { ::core::assert!(::core::mem::size_of::<P>() == "
                    "(::core::mem::size_of::<u16>() + ::core::mem::size_of::<u16>()), "
                    "\"derive(Pod) was applied to a type with padding\",); }; "
                    "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #[doc(hidden)] "

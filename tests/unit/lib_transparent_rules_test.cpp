@@ -30,7 +30,7 @@ using traits::TransparentWrapper;
 std::string block(std::string_view wrapped, std::string_view others = "",
                   std::string_view calls = "") {
   return "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
-         "struct AssertWrappedIsWrapped((u8, ::core::marker::PhantomData<" +
+         "struct AssertWrappedIsWrapped((::core::primitive::u8, ::core::marker::PhantomData<" +
          std::string(wrapped) + ">), " + std::string(others) +
          "); fn assert_zeroable<Z: ::pelmeth::Zeroable>() {} "
          "#[allow(clippy::multiple_bound_locations)] fn check() { " +
@@ -57,20 +57,21 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"#[repr(transparent)] struct W(u32);",
                    block("u32") + "unsafe impl ::pelmeth::TransparentWrapper<u32> for W {}"},
         // The block sees the added predicate; the impl does not.
-        OutputCase{"#[repr(transparent)] #[transparent(u16)] struct S<T> { inner: u16, extra: "
-                   "PhantomData<T> }",
-                   "const _: () = { #[repr(transparent)] "
-                   "#[allow(clippy::multiple_bound_locations)] struct AssertWrappedIsWrapped<T>("
-                   "(u8, ::core::marker::PhantomData<u16>), PhantomData<T>) where T: "
-                   "::pelmeth::TransparentWrapper<u16>; fn assert_zeroable<Z: "
-                   "::pelmeth::Zeroable>() {} #[allow(clippy::multiple_bound_locations)] fn "
-                   "check<T>() where T: ::pelmeth::TransparentWrapper<u16> { "
-                   "assert_zeroable::<PhantomData<T>>(); } }; "
-                   "unsafe impl<T> ::pelmeth::TransparentWrapper<u16> for S<T> {}"},
+        OutputCase{
+            "#[repr(transparent)] #[transparent(u16)] struct S<T> { inner: u16, extra: "
+            "PhantomData<T> }",
+            "const _: () = { #[repr(transparent)] "
+            "#[allow(clippy::multiple_bound_locations)] struct AssertWrappedIsWrapped<T>("
+            "(::core::primitive::u8, ::core::marker::PhantomData<u16>), PhantomData<T>) where T: "
+            "::pelmeth::TransparentWrapper<u16>; fn assert_zeroable<Z: "
+            "::pelmeth::Zeroable>() {} #[allow(clippy::multiple_bound_locations)] fn "
+            "check<T>() where T: ::pelmeth::TransparentWrapper<u16> { "
+            "assert_zeroable::<PhantomData<T>>(); } }; "
+            "unsafe impl<T> ::pelmeth::TransparentWrapper<u16> for S<T> {}"},
         OutputCase{"#[repr(transparent)] struct W<T>(T);",
                    "const _: () = { #[repr(transparent)] "
                    "#[allow(clippy::multiple_bound_locations)] struct AssertWrappedIsWrapped<T>("
-                   "(u8, ::core::marker::PhantomData<T>),) where T: "
+                   "(::core::primitive::u8, ::core::marker::PhantomData<T>),) where T: "
                    "::pelmeth::TransparentWrapper<T>; fn assert_zeroable<Z: "
                    "::pelmeth::Zeroable>() {} #[allow(clippy::multiple_bound_locations)] fn "
                    "check<T>() where T: ::pelmeth::TransparentWrapper<T> {} }; "
@@ -82,11 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "N: usize>(PhantomData<T>, &'a [T; N], ()) where T: 'a;",
                    "const _: () = { #[repr(transparent)] "
                    "#[allow(clippy::multiple_bound_locations)] struct AssertWrappedIsWrapped<'a, "
-                   "T: Copy, const N: usize>((u8, ::core::marker::PhantomData<&'a [T; N]>), "
+                   "T: Copy, const N: usize>((::core::primitive::u8, "
+                   "::core::marker::PhantomData<&'a [T; N]>), "
                    "PhantomData<T>, ()) where T: 'a, T: ::pelmeth::TransparentWrapper<&'a [T; "
                    "N]>; fn assert_zeroable<Z: ::pelmeth::Zeroable>() {} "
                    "#[allow(clippy::multiple_bound_locations)] fn check<'a, T: Copy, const N: "
-                   "usize>() where T: 'a, T: ::pelmeth::TransparentWrapper<&'a [T; N]> { "
+                   "usize>(_: ::core::marker::PhantomData<W<'a, T, N>>) where T: 'a, T: "
+                   "::pelmeth::TransparentWrapper<&'a [T; N]> { "
                    "assert_zeroable::<PhantomData<T>>(); assert_zeroable::<()>(); } }; "
                    "unsafe impl<'a, T: Copy, const N: usize> ::pelmeth::TransparentWrapper<&'a "
                    "[T; N]> for W<'a, T, N> where T: 'a {}"},
@@ -95,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "W(u8, [u16; 0]);",
                    "const _: () = { #[repr(transparent)] "
                    "#[allow(clippy::multiple_bound_locations)] struct AssertWrappedIsWrapped("
-                   "(u8, ::core::marker::PhantomData<u8>), [u16; 0]); fn assert_zeroable<Z: "
+                   "(::core::primitive::u8, ::core::marker::PhantomData<u8>), [u16; 0]); fn "
+                   "assert_zeroable<Z: "
                    "c::Zeroable>() {} #[allow(clippy::multiple_bound_locations)] fn check() { "
                    "assert_zeroable::<[u16; 0]>(); } }; "
                    "unsafe impl c::TransparentWrapper<u8> for W {}"},

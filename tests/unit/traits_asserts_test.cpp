@@ -4,6 +4,7 @@
 #include <string>
 
 #include "derive_support.h"
+#include "lib_tokens.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 #include "traits/asserts.h"
@@ -20,15 +21,16 @@ tok::TokenStream path(std::string_view text) { return Source(text).tokens; }
 
 using test::field_check_item;
 std::string check_item(std::string_view generics, std::string_view where, std::string_view trait,
-                       std::string_view ty) {
-  return field_check_item(generics, where, trait, ty);
+                       std::string_view ty, std::string_view params = "") {
+  return field_check_item(generics, where, trait, ty, params);
 }
 
 // The check of an item whose parameters carry inline bounds: the where clause
 // names them again, so the check allows the clippy lint for that.
 std::string bounded_check_item(std::string_view generics, std::string_view where,
-                               std::string_view trait, std::string_view ty) {
-  std::string s = check_item(generics, where, trait, ty);
+                               std::string_view trait, std::string_view ty,
+                               std::string_view params = "") {
+  std::string s = check_item(generics, where, trait, ty, params);
   const std::string after = "#[allow(clippy::missing_const_for_fn)]";
   s.insert(s.find(after) + after.size(), " #[allow(clippy::multiple_bound_locations)]");
   return s;
@@ -91,10 +93,13 @@ TEST(FieldsAreTrait, GenericsWithAddedBounds) {
   ASSERT_TRUE(out.ok());
   const char* generics = "<'a: 'b, 'b, T: Copy + 'a, const N: usize>";
   const char* where = "where T: Clone, T: ::pelmeth::Zeroable";
-  EXPECT_EQ(
-      out->to_string(),
-      normalize(bounded_check_item(generics, where, "::pelmeth::Zeroable", "&'a [T; N]") +
-                bounded_check_item(generics, where, "::pelmeth::Zeroable", "PhantomData<&'b ()>")));
+  // A lifetime parameter brings the parameter that hands the function the
+  // item's implied bounds (here `T: 'a` would be implied by the field alone).
+  const char* implied = "_: ::core::marker::PhantomData<G<'a, 'b, T, N>>";
+  EXPECT_EQ(out->to_string(), normalize(bounded_check_item(generics, where, "::pelmeth::Zeroable",
+                                                           "&'a [T; N]", implied) +
+                                        bounded_check_item(generics, where, "::pelmeth::Zeroable",
+                                                           "PhantomData<&'b ()>", implied)));
 }
 
 // Only a lifetime or type parameter with bounds written inline brings the
@@ -137,6 +142,35 @@ TEST(FieldsAreTrait, EnumVariants) {
   Result<tok::TokenStream> none = generate_fields_are_trait(*e.input, nullptr, trait);
   ASSERT_FALSE(none.ok());
   EXPECT_EQ(none.error().message, "deriving this trait is not supported for enums");
+}
+
+// Outside the impl `Self` names nothing: the copied generics, where clause
+// and field types name the item instead (compared without spacing, since the
+// item's type keeps its own). Items without `Self` are pinned above.
+TEST(FieldsAreTrait, SelfStandsForTheItem) {
+  Parsed s("struct S<'a, T: Tr<Self>> where Self: Sized { next: *const Self, r: &'a T }");
+  ASSERT_TRUE(s.input);
+  Result<tok::TokenStream> out =
+      generate_fields_are_trait(*s.input, nullptr, path("::pelmeth::Zeroable"));
+  ASSERT_TRUE(out.ok());
+  const char* generics = "<'a, T: Tr<S<'a, T>>>";
+  const char* where = "where S<'a, T>: Sized";
+  const char* implied = "_: ::core::marker::PhantomData<S<'a, T>>";
+  EXPECT_EQ(
+      test::tokens(*out),
+      test::tokens(
+          bounded_check_item(generics, where, "::pelmeth::Zeroable", "*const S<'a, T>", implied) +
+          bounded_check_item(generics, where, "::pelmeth::Zeroable", "&'a T", implied)));
+
+  Parsed p("struct P { a: u32, me: PhantomData<Self> }");
+  ASSERT_TRUE(p.input);
+  out = generate_assert_no_padding(*p.input, nullptr, "Pod");
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(test::tokens(*out),
+            test::tokens(padding_item("P",
+                                      "::core::mem::size_of::<u32>() + "
+                                      "::core::mem::size_of::<PhantomData<P>>()",
+                                      "Pod")));
 }
 
 TEST(AssertNoPadding, Structs) {

@@ -80,18 +80,20 @@ TEST(CheckedEnumWithFields, IntegerReprWholeOutput) {
   std::string beside =
       std::string(kDoc) +
       " #[derive(::core::clone::Clone, ::core::marker::Copy, ::pelmeth::AnyBitPattern)] "
-      "#[repr(C)] #[allow(non_snake_case)] union PacketBits { __tag: u8, "
+      "#[repr(C)] #[allow(non_snake_case)] union PacketBits { __tag: ::core::primitive::u8, "
       "Empty: PacketVariantEmptyBits, Byte: PacketVariantByteBits, "
       "Point: PacketVariantPointBits, } " +
       debug_block("PacketBits",
                   "::core::fmt::DebugStruct::field(&mut debug_struct, \"tag\", "
                   "unsafe { &self.__tag });",
                   "finish_non_exhaustive") +
-      variant_struct("PacketVariantEmpty", "u8, ") + variant_struct("PacketVariantByte", "u8, u8") +
-      variant_struct("PacketVariantPoint", "u8, u16, u16");
+      variant_struct("PacketVariantEmpty", "::core::primitive::u8, ") +
+      variant_struct("PacketVariantByte", "::core::primitive::u8, u8") +
+      variant_struct("PacketVariantPoint", "::core::primitive::u8, u16, u16");
   std::string inside =
       "type Bits = PacketBits; #[inline] #[allow(clippy::double_comparisons)] "
-      "fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { match unsafe { bits.__tag } { " +
+      "fn is_valid_bit_pattern(bits: &Self::Bits) -> ::core::primitive::bool { match unsafe { "
+      "bits.__tag } { " +
       arm("0", "&bits.Empty", "PacketVariantEmpty") + arm("1", "&bits.Byte", "PacketVariantByte") +
       arm("2", "&bits.Point", "PacketVariantPoint") + " _ => false, } }";
   EXPECT_EQ(r->beside.to_string(), normalize(beside));
@@ -124,7 +126,7 @@ TEST(CheckedEnumWithFields, CReprWholeOutput) {
       variant_struct("PacketVariantPoint", "u16, u16");
   std::string inside =
       "type Bits = PacketBits; #[inline] #[allow(clippy::double_comparisons)] "
-      "fn is_valid_bit_pattern(bits: &Self::Bits) -> bool { match bits.tag { " +
+      "fn is_valid_bit_pattern(bits: &Self::Bits) -> ::core::primitive::bool { match bits.tag { " +
       arm("0", "&bits.payload.Empty", "PacketVariantEmpty") +
       arm("1", "&bits.payload.Byte", "PacketVariantByte") +
       arm("2", "&bits.payload.Point", "PacketVariantPoint") + " _ => false, } }";
@@ -158,7 +160,7 @@ TEST(CheckedEnumWithFields, TransparentWholeOutput) {
     EXPECT_EQ(r->inside.to_string(),
               normalize("type Bits = <WrapBits as ::pelmeth::CheckedBitPattern>::Bits; #[inline] "
                         "#[allow(clippy::double_comparisons)] fn is_valid_bit_pattern(bits: "
-                        "&Self::Bits) -> bool { <WrapBits as "
+                        "&Self::Bits) -> ::core::primitive::bool { <WrapBits as "
                         "::pelmeth::CheckedBitPattern>::is_valid_bit_pattern(bits) }"))
         << c.item;
   }
@@ -174,12 +176,12 @@ TEST(CheckedEnumWithFields, Variations) {
   };
   const Case cases[] = {
       {"#[repr(C, u16)] enum P { A(u8), B }",
-       {"#[repr(C)] struct PBits { tag: u16, payload: PVariants, }", "struct PVariantA(u8);",
-        "struct PVariantB();"},
+       {"#[repr(C)] struct PBits { tag: ::core::primitive::u16, payload: PVariants, }",
+        "struct PVariantA(u8);", "struct PVariantB();"},
        {"PDiscriminant"}},
       {"#[repr(u8, align(4))] enum P { A(u8) }",
        {"#[repr(C, align(4))] #[allow(non_snake_case)] union PBits",
-        "#[repr(C)] #[allow(missing_docs)] struct PVariantA(u8, u8);"},
+        "#[repr(C)] #[allow(missing_docs)] struct PVariantA(::core::primitive::u8, u8);"},
        {}},
       {"#[repr(C, align(8))] enum P { A(u8) }",
        {"#[repr(C, align(8))] struct PBits",
@@ -188,14 +190,17 @@ TEST(CheckedEnumWithFields, Variations) {
        {}},
       {"#[repr(C, packed)] enum P { A(u8) }", {"#[repr(C, packed(1))] struct PBits"}, {}},
       {"#[repr(u16)] #[repr(packed(2))] enum P { A(u8) }",
-       {"#[repr(C, packed(2))] #[allow(non_snake_case)] union PBits { __tag: u16, A: "
+       {"#[repr(C, packed(2))] #[allow(non_snake_case)] union PBits { __tag: "
+        "::core::primitive::u16, A: "
         "PVariantABits, }",
-        "struct PVariantA(u16, u8);"},
+        "struct PVariantA(::core::primitive::u16, u8);"},
        {}},
       // An empty tuple list counts as fields; every variant begins with the tag.
-      {"#[repr(u8)] enum E { A(), B }", {"struct EVariantA(u8, );", "struct EVariantB(u8, );"}, {}},
+      {"#[repr(u8)] enum E { A(), B }",
+       {"struct EVariantA(::core::primitive::u8, );", "struct EVariantB(::core::primitive::u8, );"},
+       {}},
       {"#[repr(i64)] enum E { A { x: Option<u8>, y: (u8, u8) } }",
-       {"struct EVariantA(i64, Option<u8>, (u8, u8));"},
+       {"struct EVariantA(::core::primitive::i64, Option<u8>, (u8, u8));"},
        {}},
       // The visibility reaches every type; fields stay private.
       {"#[repr(C)] pub(crate) enum V { A(u8) }",
@@ -203,7 +208,8 @@ TEST(CheckedEnumWithFields, Variations) {
         "pub(crate) struct VVariantA(u8);"},
        {"pub(crate) tag", "pub(crate) A"}},
       {"#[repr(u8)] pub enum V { A(u8) }",
-       {"pub union VBits { __tag: u8, A: VVariantABits, }", "pub struct VVariantA(u8, u8);"},
+       {"pub union VBits { __tag: ::core::primitive::u8, A: VVariantABits, }",
+        "pub struct VVariantA(::core::primitive::u8, u8);"},
        {}},
       {"#[repr(transparent)] pub(in crate::m) enum V { A(u8) }",
        {"pub(in crate::m) struct VBits(u8);"},
@@ -346,9 +352,11 @@ TEST(CheckedEnumWithFields, RawVariantNames) {
   ASSERT_TRUE(p.input);
   Result<ImplItems> r = generate(p);
   ASSERT_TRUE(r.ok()) << r.error().message;
-  EXPECT_TRUE(contains(r->beside.to_string(),
-                       "union KindBits { __tag: u8, r#type: KindVarianttypeBits, }"));
-  EXPECT_TRUE(contains(r->beside.to_string(), "struct KindVarianttype(u8, u8);"));
+  EXPECT_TRUE(
+      contains(r->beside.to_string(),
+               "union KindBits { __tag: ::core::primitive::u8, r#type: KindVarianttypeBits, }"));
+  EXPECT_TRUE(
+      contains(r->beside.to_string(), "struct KindVarianttype(::core::primitive::u8, u8);"));
   EXPECT_TRUE(contains(r->inside.to_string(), "unsafe { &bits.r#type }"));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "derive_support.h"
+#include "lib_tokens.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 #include "traits/fields.h"
@@ -226,6 +227,72 @@ TEST(EnumHasFields, ByKindOfFieldList) {
     if (!p.input) continue;
     EXPECT_EQ(enum_has_fields(p.input->variants), c.has_fields) << c.item;
   }
+}
+
+}  // namespace
+}  // namespace pm::traits
+
+namespace pm::traits {
+namespace {
+
+// `Self` in copied tokens becomes the item's type at every depth, carrying
+// the span of the `Self` it replaces; whatever is not the type `Self` stays,
+// and tokens without one are not copied at all.
+TEST(SelfReplaced, ReplacesTheSelfTypeAtEveryDepth) {
+  Source item("Node<'a, T, N>");
+  const SelfType self_type{item.tokens.data(), {item.tokens.data() + 1, item.tokens.range().e}};
+  struct Case {
+    const char* tokens;
+    const char* expected;  // nullptr: unchanged and not copied
+  };
+  const Case cases[] = {
+      {"u8", nullptr},
+      {"", nullptr},
+      {"self::Selfish<self, 'Self>", nullptr},
+      {"*const Self", "*const Node<'a, T, N>"},
+      {"PhantomData<(u8, [Self; 2], fn(&Self) -> Option<Self>)>",
+       "PhantomData<(u8, [Node<'a, T, N>; 2], fn(&Node<'a, T, N>) -> Option<Node<'a, T, N>>)>"},
+      {"<Self as Tr<Self>>::X", "<Node<'a, T, N> as Tr<Node<'a, T, N>>>::X"},
+      {"m!(Self, self) + { Self }", "m!(Node<'a, T, N>, self) + { Node<'a, T, N> }"},
+      {"where T: Tr<Self>, Self: Sized", "where T: Tr<Node<'a, T, N>>, Node<'a, T, N>: Sized"},
+  };
+  for (const Case& c : cases) {
+    Source src(c.tokens);
+    const SelfReplaced r(src.tokens.range(), self_type);
+    if (c.expected == nullptr) {
+      EXPECT_EQ(r.range().b, src.tokens.range().b) << c.tokens;
+      EXPECT_EQ(r.range().e, src.tokens.range().e) << c.tokens;
+      continue;
+    }
+    // Compared without spacing: the item's type keeps its own.
+    std::string got;
+    test::tokens_to(r.range(), got);
+    EXPECT_EQ(got, test::tokens(c.expected)) << c.tokens;
+    // The item's name stands at the span of the `Self` it replaces; the
+    // identifiers copied from the input keep their own.
+    for (const tok::Token* t = r.range().b; t != r.range().e; ++t) {
+      if (!t->is_ident()) continue;
+      if (t->is_ident("Node")) {
+        EXPECT_EQ(src.at(t->span), "Self") << c.tokens;
+      } else if (t->text != "T" && t->text != "N" && t->text != "a") {
+        EXPECT_EQ(src.at(t->span), t->text) << c.tokens;
+      }
+    }
+  }
+}
+
+// The walk holds its open groups on the heap: nesting costs no stack.
+TEST(SelfReplaced, DeepNesting) {
+  constexpr int kDepth = 20000;
+  std::string text(kDepth, '(');
+  text += "Self";
+  text += std::string(kDepth, ')');
+  Source src(text);
+  Source item("Deep");
+  const SelfReplaced r(src.tokens.range(), SelfType{item.tokens.data(), {}});
+  ASSERT_EQ(r.range().records(), src.tokens.records());
+  EXPECT_TRUE(r.range().b[kDepth].is_ident("Deep"));
+  EXPECT_EQ(r.range().b->len, static_cast<std::uint32_t>(kDepth));
 }
 
 }  // namespace

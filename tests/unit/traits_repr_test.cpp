@@ -216,7 +216,7 @@ TEST(Repr, EqualityAndIntegers) {
   EXPECT_EQ(integer_repr_from_word("U8"), std::nullopt);
   EXPECT_EQ(integer_repr_from_word("u8 "), std::nullopt);
   EXPECT_EQ(integer_repr_from_word("u"), std::nullopt);
-  EXPECT_EQ(integer_repr_tokens(IntegerRepr::I128).to_string(), "i128");
+  EXPECT_EQ(integer_type_tokens(IntegerRepr::I128).to_string(), ":: core :: primitive :: i128");
 }
 
 TEST(PrintRepresentation, Forms) {

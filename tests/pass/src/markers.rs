@@ -54,8 +54,8 @@ impl<T: Copy> Clone for Packed<T> {
     }
 }
 
-/// Lifetime, type and const parameters and an own where clause. The field
-/// checks see no implied bounds, so `T: 'a` is written out.
+/// Lifetime, type and const parameters and an own where clause, which also
+/// states the `T: 'a` that the fields imply.
 #[derive(Zeroable)]
 pub struct Grid<'a, T, const N: usize>
 where
