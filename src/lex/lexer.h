@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "lex/unicode.h"
 #include "token/token.h"
 
 namespace pm::lex {
