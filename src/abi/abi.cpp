@@ -3,7 +3,6 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>

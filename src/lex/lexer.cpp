@@ -556,6 +556,11 @@ class Lexer {
 
 }  // namespace
 
+std::string_view SpanTable::text(tok::SpanId id, std::string_view src) const {
+  auto [b, e] = ranges.at(id);
+  return src.substr(b, e - b);
+}
+
 LexResult lex(std::string_view text, tok::SpanId span) { return Lexer(text, nullptr, span).run(); }
 
 LexResult lex_with_spans(std::string_view text, SpanTable& table) {

@@ -168,7 +168,13 @@ void TokenStream::group(Delim d, const TokenStream& inner, SpanId span) {
   close_group(g);
 }
 
-void TokenStream::append(const Token& t) { toks_.insert(toks_.end(), &t, t.next()); }
+void TokenStream::append(const Token& t) {
+  if (t.kind != Kind::Group) {
+    toks_.push_back(t);  // the lexer's path: one record, no range to walk
+    return;
+  }
+  toks_.insert(toks_.end(), &t, t.next());
+}
 
 void TokenStream::append(TokenRange r) { toks_.insert(toks_.end(), r.b, r.e); }
 
