@@ -3,8 +3,6 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -197,11 +195,13 @@ extern "C" void pm_expand(uint32_t derive, const pm_token* tokens, size_t count,
     pm::tok::TokenStream input = read_input(tokens, count, pool, pool_len);
     pm::tok::TokenStream result =
         pm::lib::expand(static_cast<pm::lib::DeriveId>(derive), std::move(input));
-    auto o = std::make_unique<Output>();
-    write_output(result, tokens, count, pool, *o);
-    fill(out, 0, o.release());
+    Output o;
+    write_output(result, tokens, count, pool, o);
+    fill(out, 0, new Output(std::move(o)));
   } catch (const pm::syntax::InternalError& e) {
     fail(out, e.message.c_str());
+  } catch (const pm::tok::UsageError& e) {
+    fail(out, e.message);
   } catch (const std::exception& e) {
     fail(out, e.what());
   } catch (...) {

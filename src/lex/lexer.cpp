@@ -1,7 +1,11 @@
 #include "lex/lexer.h"
 
 #include <limits>
-#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lex/unicode.h"
 
 namespace pm::lex {
 namespace {
@@ -80,7 +84,7 @@ std::size_t raw_hashes(std::string_view s) {
 class Lexer {
  public:
   Lexer(std::string_view input, SpanTable* table, SpanId span) : table_(table), span_(span) {
-    tok::SharedText copy = tok::share_text(std::string(input));
+    tok::SharedText copy = tok::share_text(input);
     s_ = copy.text;
     proto_.keep = std::move(copy.keep);
   }
@@ -538,7 +542,7 @@ class Lexer {
     lit += content;
     lit += '"';
     lit.append(hashes, '#');
-    tok::SharedText text = tok::share_text(std::move(lit));
+    tok::SharedText text = tok::share_text(lit);
     Token t;
     t.kind = Kind::Literal;
     t.span = sp;
@@ -551,6 +555,11 @@ class Lexer {
 };
 
 }  // namespace
+
+std::string_view SpanTable::text(tok::SpanId id, std::string_view src) const {
+  auto [b, e] = ranges.at(id);
+  return src.substr(b, e - b);
+}
 
 LexResult lex(std::string_view text, tok::SpanId span) { return Lexer(text, nullptr, span).run(); }
 

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "lex/unicode.h"
 #include "token/token.h"
 
 namespace pm::lex {
@@ -43,10 +42,7 @@ LexResult lex(std::string_view text, tok::SpanId span);
 // are appended, so one table can serve several texts.
 struct SpanTable {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges{{0, 0}};
-  [[nodiscard]] std::string_view text(tok::SpanId id, std::string_view src) const {
-    auto [b, e] = ranges.at(id);
-    return src.substr(b, e - b);
-  }
+  [[nodiscard]] std::string_view text(tok::SpanId id, std::string_view src) const;
 };
 LexResult lex_with_spans(std::string_view text, SpanTable& table);
 

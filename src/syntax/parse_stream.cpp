@@ -1,7 +1,6 @@
 #include "syntax/parse_stream.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 namespace pm::syntax {
 
@@ -104,8 +103,24 @@ bool is_keyword(std::string_view text) {
       "priv",    "pub",   "ref",      "return", "self",   "static", "struct",  "super",
       "trait",   "true",  "try",      "type",   "typeof", "unsafe", "unsized", "use",
       "virtual", "where", "while",    "yield"};
-  static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords)));
-  return std::binary_search(std::begin(kKeywords), std::end(kKeywords), text);
+  constexpr std::size_t n = sizeof kKeywords / sizeof kKeywords[0];
+  static_assert([] {
+    for (std::size_t i = 1; i < n; ++i) {
+      if (!(kKeywords[i - 1] < kKeywords[i])) return false;
+    }
+    return true;
+  }());
+  std::size_t lo = 0;
+  std::size_t hi = n;
+  while (lo < hi) {
+    std::size_t mid = lo + (hi - lo) / 2;
+    if (kKeywords[mid] < text) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo != n && kKeywords[lo] == text;
 }
 
 Result<const Token*> parse_ident(ParseStream& in) {

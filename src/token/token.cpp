@@ -1,7 +1,8 @@
 #include "token/token.h"
 
-#include <cassert>
-#include <stdexcept>
+#include <cstring>
+#include <new>
+#include <utility>
 
 namespace pm::tok {
 
@@ -11,14 +12,24 @@ const Token* TokenRange::last() const {
   return prev;
 }
 
-SharedText share_text(std::string text) {
-  auto owned = std::make_shared<const std::string>(std::move(text));
-  std::string_view view = *owned;
-  return {std::shared_ptr<const void>(owned, owned.get()), view};
+// One allocation holds the count and the characters.
+SharedText share_text(std::string_view text) {
+  void* mem = ::operator new(sizeof(TextRef::Block) + text.size());
+  auto* b = new (mem) TextRef::Block{1};
+  char* chars = reinterpret_cast<char*>(b + 1);
+  if (!text.empty()) std::memcpy(chars, text.data(), text.size());
+  SharedText s;
+  s.keep.b_ = b;
+  s.text = std::string_view(chars, text.size());
+  return s;
 }
 
+void TextRef::destroy(Block* b) noexcept { ::operator delete(b); }
+
+TokenStream::TokenStream(std::vector<Token> toks) : toks_(std::move(toks)) {}
+
 void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
-  SharedText s = share_text(std::string(text));
+  SharedText s = share_text(text);
   Token t;
   t.kind = Kind::Ident;
   t.raw = raw;
@@ -58,7 +69,7 @@ void TokenStream::lifetime(std::string_view name, SpanId span) {
 }
 
 void TokenStream::literal(std::string_view source_text, SpanId span) {
-  SharedText s = share_text(std::string(source_text));
+  SharedText s = share_text(source_text);
   Token t;
   t.kind = Kind::Literal;
   t.span = span;
@@ -146,7 +157,7 @@ std::size_t TokenStream::open_group(Delim d, SpanId span, SpanId open, SpanId cl
 
 void TokenStream::close_group(std::size_t handle) {
   if (handle >= toks_.size() || toks_[handle].kind != Kind::Group) {
-    throw std::logic_error("close_group: not an open group");
+    throw UsageError{"close_group: not an open group"};
   }
   toks_[handle].len = static_cast<std::uint32_t>(toks_.size() - handle - 1);
 }
@@ -157,7 +168,13 @@ void TokenStream::group(Delim d, const TokenStream& inner, SpanId span) {
   close_group(g);
 }
 
-void TokenStream::append(const Token& t) { toks_.insert(toks_.end(), &t, t.next()); }
+void TokenStream::append(const Token& t) {
+  if (t.kind != Kind::Group) {
+    toks_.push_back(t);  // the lexer's path: one record, no range to walk
+    return;
+  }
+  toks_.insert(toks_.end(), &t, t.next());
+}
 
 void TokenStream::append(TokenRange r) { toks_.insert(toks_.end(), r.b, r.e); }
 
@@ -165,8 +182,9 @@ void TokenStream::append(TokenStream&& s) {
   if (toks_.empty()) {
     toks_ = std::move(s.toks_);
   } else {
-    toks_.insert(toks_.end(), std::make_move_iterator(s.toks_.begin()),
-                 std::make_move_iterator(s.toks_.end()));
+    std::size_t need = toks_.size() + s.toks_.size();
+    if (need > toks_.capacity()) toks_.reserve(need > 2 * toks_.size() ? need : 2 * toks_.size());
+    for (Token& t : s.toks_) toks_.push_back(std::move(t));
   }
   s.toks_.clear();
 }

@@ -15,12 +15,10 @@
 //     lexed from the same text, so there is no allocation per token.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace pm {
@@ -36,6 +34,50 @@ namespace pm::tok {
 // a span; it only copies handles from input tokens to output tokens.
 using SpanId = std::uint32_t;
 inline constexpr SpanId kCallSite = 0;
+
+struct SharedText;
+
+// Owner of text that tokens share: a reference count kept in front of the
+// characters. The count is not atomic: a run stays on one thread and its
+// tokens never leave it. Copying a token copies the handle, so the count is
+// bumped inline; only the last release leaves the header.
+class TextRef {
+ public:
+  TextRef() = default;
+  TextRef(const TextRef& o) noexcept : b_(o.b_) {
+    if (b_ != nullptr) ++b_->refs;
+  }
+  TextRef(TextRef&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+  TextRef& operator=(const TextRef& o) noexcept {
+    if (o.b_ != nullptr) ++o.b_->refs;  // first, so that self-assignment is safe
+    release();
+    b_ = o.b_;
+    return *this;
+  }
+  TextRef& operator=(TextRef&& o) noexcept {
+    Block* b = o.b_;
+    o.b_ = nullptr;
+    release();
+    b_ = b;
+    return *this;
+  }
+  ~TextRef() { release(); }
+
+  explicit operator bool() const { return b_ != nullptr; }
+  friend bool operator==(const TextRef& a, const TextRef& b) { return a.b_ == b.b_; }
+  friend bool operator==(const TextRef& a, std::nullptr_t) { return a.b_ == nullptr; }
+
+ private:
+  friend SharedText share_text(std::string_view text);
+  struct Block {
+    std::size_t refs;  // the characters follow
+  };
+  void release() {
+    if (b_ != nullptr && --b_->refs == 0) destroy(b_);
+  }
+  static void destroy(Block* b) noexcept;
+  Block* b_ = nullptr;
+};
 
 enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
 enum class Delim : std::uint8_t { Paren, Bracket, Brace, None };
@@ -53,7 +95,7 @@ struct Token {
   SpanId close_span = kCallSite;     // Group only
   std::uint32_t src = 0;             // 1 + index of the input token this was copied from, or 0
   std::string_view text;             // Ident: without the r# prefix; Literal: source text
-  std::shared_ptr<const void> keep;  // keeps `text` alive when it is not static or input text
+  TextRef keep;                      // keeps `text` alive when it is not static or input text
 
   [[nodiscard]] bool is_group() const { return kind == Kind::Group; }
   [[nodiscard]] bool is_group(Delim d) const { return kind == Kind::Group && delim == d; }
@@ -91,7 +133,7 @@ class TokenStream {
  public:
   TokenStream() = default;
   // Takes over records that already form whole token trees.
-  explicit TokenStream(std::vector<Token> toks) : toks_(std::move(toks)) {}
+  explicit TokenStream(std::vector<Token> toks);
 
   [[nodiscard]] bool empty() const { return toks_.empty(); }
   [[nodiscard]] std::size_t records() const { return toks_.size(); }
@@ -152,12 +194,18 @@ void render_to(TokenRange r, std::string& out);
 // contents space-separated and invisible groups as "«...»".
 std::string dump(TokenRange r);
 
-// Shared text storage for the `keep` handle: the view stays valid as long as
-// one handle is alive.
+// A copy of `text` in shared storage: the view stays valid as long as one
+// handle to it is alive.
 struct SharedText {
-  std::shared_ptr<const void> keep;
+  TextRef keep;
   std::string_view text;
 };
-SharedText share_text(std::string text);
+SharedText share_text(std::string_view text);
+
+// Thrown when this interface is misused (a bug in the core, never a user
+// error); the C ABI reports its text like any other internal failure.
+struct UsageError {
+  const char* message;
+};
 
 }  // namespace pm::tok
