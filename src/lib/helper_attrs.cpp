@@ -93,9 +93,11 @@ Result<HelperString> read_helper_string(const Attribute& attr, std::string_view 
   if (lit == nullptr || syntax::lit::classify(lit->text) != syntax::lit::LitKind::Str) {
     return Error::spanning(entry->path, format_message);
   }
+  // A string with a bad escape reaches the derive too (the compiler reports
+  // the escape and expands all the same): its text has no value to split.
   std::optional<syntax::lit::StrLit> s = syntax::lit::str_value(lit->text);
-  if (!s) syntax::unreachable();  // the lexer only makes well-formed literals
-  lex::LexResult lexed = lex::lex(s->value, lit->span);
+  lex::LexResult lexed;
+  if (s) lexed = lex::lex(s->value, lit->span);
   if (!lexed.ok) {
     return invalid_value(invalid_value_message, "cannot parse string into token stream", lit->span);
   }

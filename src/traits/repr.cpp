@@ -41,12 +41,10 @@ Result<std::uint32_t> parse_hint_number(const Token& group, const Token*& leftov
       first->is_literal() ? syntax::lit::int_value(first->text) : std::nullopt;
   if (!lit) return Error::at(*first, "expected integer literal");
   syntax::lit::Parsed<std::uint32_t> value = syntax::lit::parse_u32(lit->digits);
-  if (const char* const* message = std::get_if<const char*>(&value)) {
-    return Error::at(*first, *message);
-  }
+  if (value.error != nullptr) return Error::at(*first, value.error);
   in.next();
   if (!in.empty() && leftover == nullptr) leftover = in.peek();
-  return std::get<std::uint32_t>(value);
+  return value.value;
 }
 
 // The kind that a word names, other than `packed` and `align`; nullopt for a

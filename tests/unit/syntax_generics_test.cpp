@@ -16,7 +16,9 @@ using tok::render;
 
 // `struct S«generics» «where» {}` parsed, so that generics and where clause
 // are read exactly as in an item.
-Result<DeriveInput> parse_item(Source& src) { return parse_derive_input(std::move(src.tokens)); }
+Result<DeriveInput> parse_item(Source& src) {
+  return parse_derive_input(test::expand_markers(src.tokens));
+}
 
 std::string split_text(const Generics& g) {
   SplitGenerics s = split_for_impl(g);

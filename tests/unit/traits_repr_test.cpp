@@ -45,7 +45,8 @@ struct Read {
   Source src;
   std::optional<Result<Representation>> result;
   explicit Read(const std::string& attrs) : src(attrs + " struct S;") {
-    Result<syntax::DeriveInput> input = syntax::parse_derive_input(src.tokens);
+    Result<syntax::DeriveInput> input =
+        syntax::parse_derive_input(test::expand_markers(src.tokens));
     if (!input.ok()) {
       ADD_FAILURE() << "does not parse: " << src.text << ": " << input.error().message;
       return;
@@ -147,6 +148,9 @@ TEST(GetRepr, Failures) {
       {"#[repr(align(x))]", "expected integer literal", "x", "x"},
       {"#[repr(align(\"8\"))]", "expected integer literal", "\"8\"", "\"8\""},
       {"#[repr(align(1.5))]", "expected integer literal", "1.5", "1.5"},
+      // Integers that do not cook, which the compiler reports and expands.
+      {"#[repr(align(LIT r\"0x\"))]", "expected integer literal", "LIT", "LIT"},
+      {"#[repr(packed(LIT r\"0b12\"))]", "expected integer literal", "LIT", "LIT"},
       {"#[repr(align(-x))]", "expected integer literal", "-", "-"},
       {"#[repr(align((8)))]", "expected integer literal", "(", "(8"},
       {"#[repr(packed(4294967296))]", "number too large to fit in target type", "4294967296",
