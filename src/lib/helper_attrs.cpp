@@ -68,9 +68,11 @@ std::optional<Entry> parse_single_entry(const Token& list) {
   auto path = traits::parse_nested_meta_path(in);
   if (!path.ok() || !in.eat_punct('=')) return std::nullopt;
   Entry e{*path, nullptr};
-  const Token* first = in.peek();
-  if (first != nullptr && first->is_literal() && in.peek(1) == nullptr) {
-    e.value_literal = in.next();
+  // One literal, also when a macro fragment (`$b:literal`, `$b:expr`) hands
+  // it over in invisible groups.
+  const Token* only = syntax::single_token_through_none_groups(in.rest());
+  if (only != nullptr && only->is_literal()) {
+    e.value_literal = only;
     return e;
   }
   if (!syntax::parse_expr(in).ok() || !in.empty()) return std::nullopt;

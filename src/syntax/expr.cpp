@@ -221,9 +221,7 @@ Status parse_primary(ParseStream& in, Nesting depth) {
   if (t->is_punct()) {
     if (t->is_punct('|')) return parse_closure(in, depth);
     if (t->is_punct('<') || in.peek_puncts("::")) return parse_path_or_macro(in, depth);
-    if (in.peek_lifetime()) {  // a label: `'a: loop {..}`
-      in.next();
-      in.next();
+    if (in.eat_lifetime() != nullptr) {  // a label: `'a: loop {..}`
       PM_TRY_STATUS(in.expect_punct(':'));
       const Token* u = in.peek();
       if (u == nullptr || !(u->is_group(tok::Delim::Brace) || u->is_ident("loop") ||
@@ -279,10 +277,7 @@ Status parse_primary(ParseStream& in, Nesting depth) {
       kw == "box") {
     in.next();
     if (kw == "break" || kw == "continue") {
-      if (in.peek_lifetime()) {
-        in.next();
-        in.next();
-      }
+      in.eat_lifetime();
     }
     if (kw != "continue" && can_begin_expr(in)) return parse_sub_expr(in, depth);
     return ok_status();

@@ -86,6 +86,12 @@ Result<TokenRange> parse_const_arg(ParseStream& in, Nesting depth = Nesting::her
 // holds more than one token tree at some level. A delimited group is a token
 // like any other and is returned, not entered.
 const Token* single_token_through_none_groups(TokenRange r);
+// True when `r` holds an invisible group at any depth.
+bool has_none_group(TokenRange r);
+// `r` with the delimiters of every invisible group dropped and their contents
+// kept in place, at any depth: macro fragments read as the tokens written out.
+// Every token keeps its span.
+TokenStream without_none_groups(TokenRange r);
 
 // Generic parameters `<...>` (when present) and, separately, a where clause.
 Result<Generics> parse_generics(ParseStream& in);

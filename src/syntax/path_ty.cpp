@@ -34,12 +34,7 @@ enum class Style : std::uint8_t {
   Expr,   // generic arguments only after `::` (turbofish)
 };
 
-bool eat_lifetime(ParseStream& in) {
-  if (!in.peek_lifetime()) return false;
-  in.next();
-  in.next();
-  return true;
-}
+bool eat_lifetime(ParseStream& in) { return in.eat_lifetime() != nullptr; }
 
 // A `:` that is not the first half of `::`, n token trees ahead.
 bool single_colon_at(const ParseStream& in, std::size_t n) {
@@ -237,6 +232,11 @@ Status parse_trait_bound(ParseStream& in, Nesting depth) {
     } else {
       break;
     }
+  }
+  // A `$p:path` fragment after `?`, `~const` or `for<..>`: one path.
+  if (in.peek_group(tok::Delim::None)) {
+    in.next();
+    return ok_status();
   }
   return parse_path(in, depth, Style::Trait);
 }

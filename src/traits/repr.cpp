@@ -4,6 +4,7 @@
 #include <array>
 
 #include "syntax/lit.h"
+#include "syntax/parse.h"
 
 namespace pm::traits {
 
@@ -136,6 +137,13 @@ Result<Representation> parse_repr_attribute(const syntax::Attribute& attr) {
     case syntax::Attribute::Meta::NameValue:
       return Error::at(*attr.eq, "expected parentheses: #[repr(...)]");
     case syntax::Attribute::Meta::List: {
+      // A `$r:ty` or `$r:meta` fragment (`#[repr($r)]`) arrives in an
+      // invisible group; its tokens read as if written out.
+      if (syntax::has_none_group(attr.args())) {
+        tok::TokenStream flat = syntax::without_none_groups(attr.args());
+        ParseStream in(flat.range(), attr.list->close_span);
+        return parse_representation(in);
+      }
       ParseStream in = ParseStream::inside(*attr.list);
       return parse_representation(in);
     }

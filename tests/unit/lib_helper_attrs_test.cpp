@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty string still counts as an attribute.
         ListCase{"#[zeroable(bound = \"\")] struct S;", {{}}},
         ListCase{"#[zeroable(bound = \"T: Copy,\")] struct S;", {{"T: Copy"}}},
+        // A `$b:literal` or `$b:expr` fragment arrives in invisible groups.
+        ListCase{"#[zeroable(bound = NONE(NONE(\"T: Copy\")))] struct S;", {{"T: Copy"}}},
         ListCase{"#[zeroable(bound = \"T: Copy\")] #[other] "
                  "#[zeroable(bound = \"U: Default, 'a: 'b\")] struct S;",
                  {{"T: Copy"}, {"U: Default", "'a: 'b"}}},

@@ -70,6 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "where T: Copy, Vec<T>: Clone,"},
         SplitCase{"<'a, T> where 'a: 'static, for<'b> &'b T: X", "<'a, T>", "<'a, T>",
                   "where 'a: 'static, for<'b> &'b T: X"},
+        // `$l:lifetime` fragments arrive in invisible groups (one per macro
+        // that passed them on) and are lifetimes all the same: they move first.
+        // The `<` before a group is alone.
+        SplitCase{"<T: NONE('a), NONE('a): NONE('b) + 'c, NONE(NONE('b))> where NONE('a): 'b",
+                  "< 'a: 'b + 'c, 'b, T: 'a>", "< 'a, 'b, T>", "where 'a: 'b"},
         // A where clause without predicates prints nothing.
         SplitCase{"<T> where", "<T>", "<T>", ""}));
 

@@ -244,6 +244,23 @@ TEST(ItemParse, NodesPointIntoOwnedTokens) {
   EXPECT_EQ(src.at(d.fields.fields[0].ident->span), "a");
 }
 
+// Macro fragments in invisible groups where the grammar names a lifetime, a
+// path or a bound: read as the tokens written out.
+TEST(ItemParse, FragmentsInInvisibleGroups) {
+  Source src(
+      "pub(in NONE(crate::m)) struct S<NONE('a), T: ?NONE(Sized) + for<NONE('x)> Fn(&NONE('x) u8)>"
+      "(pub(in NONE(NONE(self))) &NONE('a) mut T, for<NONE('b)> fn(&NONE('b) u8), "
+      "PhantomData<(NONE('a), &NONE('a) dyn NONE(Tr) + NONE('a))>) where NONE('a): NONE('a);");
+  auto r = parse_derive_input(test::expand_markers(src.tokens));
+  ASSERT_TRUE(r.ok()) << r.error().message << " at " << src.where(r.error());
+  ASSERT_EQ(r->generics.params.size(), 2U);
+  EXPECT_EQ(r->generics.params[0].kind, GenericParam::Kind::Lifetime);
+  EXPECT_EQ(src.at(r->generics.params[0].ident->span), "a");
+  ASSERT_EQ(r->fields.fields.size(), 3U);
+  // The `&` before the lifetime's group is alone, unlike in `&'a`.
+  EXPECT_EQ(render(r->fields.fields[0].ty), "& 'a mut T");
+}
+
 // Deep nesting inside a field type ends in an error, not a stack overflow.
 // The bound is the stack that the parse takes, so the depth is one that no
 // build holds (5,000 arrays, which the compiler accepts, now parse).
