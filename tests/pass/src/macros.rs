@@ -1,6 +1,7 @@
 //! Items written by `macro_rules!`: fragments reach the derives wrapped in
 //! invisible groups (lifetimes, types, paths, metas, literals, expressions)
-//! and read as the same tokens written out.
+//! and read as the same tokens written out. (Bounds stand in where clauses:
+//! the derives' checks repeat inline ones there, which clippy reports.)
 
 use core::marker::PhantomData;
 
@@ -13,15 +14,16 @@ macro_rules! with_lifetime {
         #[derive(Clone, Copy, pelmeth::Zeroable, pelmeth::TransparentWrapper)]
         #[repr(transparent)]
         #[transparent(PhantomData<&$l T>)]
-        pub struct Borrowed<$l, T: $l>(pub PhantomData<&$l T>)
+        pub struct Borrowed<$l, T>(pub PhantomData<&$l T>)
         where
             T: $l,
             $l: $l;
 
         /// A lifetime in a binder, a reference and a function pointer.
         #[derive(Clone, Copy, pelmeth::Zeroable)]
-        pub struct Binder<$l, T: ?Sized + $l>
+        pub struct Binder<$l, T>
         where
+            T: ?Sized + $l,
             for<'x> fn(&'x &$l u8): Copy,
         {
             /// marker
@@ -121,8 +123,9 @@ pub mod restricted {
         ($v:vis, $p:path, $q:path, $b:path, $i:ident, $t:ty) => {
             /// A visibility, `pub(in $p)`, `?$q` and bounds from fragments.
             #[derive(Clone, Copy, pelmeth::Zeroable)]
-            $v struct Paths<T: ?$q + Copy, U: $b = u8>
+            $v struct Paths<T, U = u8>
             where
+                T: ?$q + Copy,
                 U: Copy + $b,
             {
                 /// a
