@@ -68,9 +68,11 @@ std::optional<Entry> parse_single_entry(const Token& list) {
   auto path = traits::parse_nested_meta_path(in);
   if (!path.ok() || !in.eat_punct('=')) return std::nullopt;
   Entry e{*path, nullptr};
-  const Token* first = in.peek();
-  if (first != nullptr && first->is_literal() && in.peek(1) == nullptr) {
-    e.value_literal = in.next();
+  // One literal, also when a macro fragment (`$b:literal`, `$b:expr`) hands
+  // it over in invisible groups.
+  const Token* only = syntax::single_token_through_none_groups(in.rest());
+  if (only != nullptr && only->is_literal()) {
+    e.value_literal = only;
     return e;
   }
   if (!syntax::parse_expr(in).ok() || !in.empty()) return std::nullopt;
@@ -93,9 +95,11 @@ Result<HelperString> read_helper_string(const Attribute& attr, std::string_view 
   if (lit == nullptr || syntax::lit::classify(lit->text) != syntax::lit::LitKind::Str) {
     return Error::spanning(entry->path, format_message);
   }
+  // A string with a bad escape reaches the derive too (the compiler reports
+  // the escape and expands all the same): its text has no value to split.
   std::optional<syntax::lit::StrLit> s = syntax::lit::str_value(lit->text);
-  if (!s) syntax::unreachable();  // the lexer only makes well-formed literals
-  lex::LexResult lexed = lex::lex(s->value, lit->span);
+  lex::LexResult lexed;
+  if (s) lexed = lex::lex(s->value, lit->span);
   if (!lexed.ok) {
     return invalid_value(invalid_value_message, "cannot parse string into token stream", lit->span);
   }

@@ -14,6 +14,19 @@ namespace {
 // (`crate::x`, `self`), since these paths name modules and attribute
 // namespaces, not types.
 Result<TokenRange> parse_simple_path(ParseStream& in) {
+  if (in.peek_group(tok::Delim::None)) {
+    // A `$p:path` fragment, in one invisible group per macro that passed it
+    // on: the path inside is the path.
+    const Token* group = in.next();
+    ParseStream inner = ParseStream::inside(*group);
+    while (inner.peek_group(tok::Delim::None) && inner.peek(1) == nullptr) {
+      inner = ParseStream::inside(*inner.peek());
+    }
+    if (inner.peek_group(tok::Delim::None)) return inner.error("expected identifier");
+    PM_TRY(TokenRange path, parse_simple_path(inner));
+    PM_TRY_STATUS(inner.expect_end());
+    return path;
+  }
   const Token* start = in.pos();
   in.eat_puncts("::");
   for (;;) {
@@ -97,6 +110,47 @@ Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
     attrs.push_back(a);
   }
   return attrs;
+}
+
+bool has_none_group(TokenRange r) {
+  // The records of nested groups lie inside the range, so one scan sees all.
+  for (const Token* t = r.b; t != r.e; ++t) {
+    if (t->is_group(tok::Delim::None)) return true;
+  }
+  return false;
+}
+
+TokenStream without_none_groups(TokenRange r) {
+  TokenStream out;
+  out.reserve(r.records());
+  constexpr std::size_t kInvisible = ~std::size_t{0};
+  struct Open {
+    const Token* outer_end;
+    std::size_t handle;  // kInvisible for a group whose delimiters are dropped
+  };
+  std::vector<Open> open;
+  const Token* end = r.e;
+  for (const Token* t = r.b;;) {
+    if (t == end) {
+      if (open.empty()) break;
+      if (open.back().handle != kInvisible) out.close_group(open.back().handle);
+      end = open.back().outer_end;
+      open.pop_back();
+      continue;
+    }
+    if (t->is_group()) {
+      std::size_t h = t->delim == tok::Delim::None
+                          ? kInvisible
+                          : out.open_group(t->delim, t->span, t->open_span, t->close_span);
+      open.push_back({end, h});
+      end = t->next();
+      ++t;
+      continue;
+    }
+    out.append(*t);
+    ++t;
+  }
+  return out;
 }
 
 Result<TokenRange> parse_visibility(ParseStream& in) {

@@ -109,15 +109,15 @@ bool can_begin_expr(const ParseStream& in) {
   }
 }
 
-Status parse_binary(ParseStream& in, int depth, int min_prec);
+Status parse_binary(ParseStream& in, Nesting depth, int min_prec);
 
-Status parse_sub_expr(ParseStream& in, int depth) { return parse_binary(in, depth, 0); }
+Status parse_sub_expr(ParseStream& in, Nesting depth) { return parse_binary(in, depth, 0); }
 
 // `(a, b)`, call arguments: comma-separated, a trailing comma allowed.
-Status parse_list(const Token& group, int depth) {
+Status parse_list(const Token& group, Nesting depth) {
   ParseStream inner = ParseStream::inside(group);
   while (!inner.empty()) {
-    PM_TRY_STATUS(parse_sub_expr(inner, depth + 1));
+    PM_TRY_STATUS(parse_sub_expr(inner, depth));
     if (inner.empty()) break;
     PM_TRY_STATUS(inner.expect_punct(','));
   }
@@ -125,18 +125,18 @@ Status parse_list(const Token& group, int depth) {
 }
 
 // `[]`, `[a, b]`, `[a; n]`.
-Status parse_array(const Token& group, int depth) {
+Status parse_array(const Token& group, Nesting depth) {
   ParseStream inner = ParseStream::inside(group);
   if (inner.empty()) return ok_status();
-  PM_TRY_STATUS(parse_sub_expr(inner, depth + 1));
+  PM_TRY_STATUS(parse_sub_expr(inner, depth));
   if (inner.eat_punct(';')) {
-    PM_TRY_STATUS(parse_sub_expr(inner, depth + 1));
+    PM_TRY_STATUS(parse_sub_expr(inner, depth));
     return inner.expect_end();
   }
   while (!inner.empty()) {
     PM_TRY_STATUS(inner.expect_punct(','));
     if (inner.empty()) break;
-    PM_TRY_STATUS(parse_sub_expr(inner, depth + 1));
+    PM_TRY_STATUS(parse_sub_expr(inner, depth));
   }
   return ok_status();
 }
@@ -149,10 +149,10 @@ Status expect_block(ParseStream& in) {
 
 // `if c {..} else if d {..} else {..}`, the `if` being the current token;
 // an else-if chain is a loop, not a recursion.
-Status parse_if(ParseStream& in, int depth) {
+Status parse_if(ParseStream& in, Nesting depth) {
   while (true) {
     in.next();
-    PM_TRY_STATUS(parse_sub_expr(in, depth + 1));
+    PM_TRY_STATUS(parse_sub_expr(in, depth));
     PM_TRY_STATUS(expect_block(in));
     if (!in.eat_ident("else")) return ok_status();
     if (!in.peek_ident("if")) return expect_block(in);
@@ -174,7 +174,7 @@ Status skip_let_pattern(ParseStream& in) {
 }
 
 // `|a, b| a + b`, `move || x`, `|x: u8| -> u8 { x }`.
-Status parse_closure(ParseStream& in, int depth) {
+Status parse_closure(ParseStream& in, Nesting depth) {
   in.eat_ident("static");
   in.eat_ident("async");
   in.eat_ident("move");
@@ -186,19 +186,19 @@ Status parse_closure(ParseStream& in, int depth) {
     PM_TRY_STATUS(in.expect_punct('|'));
   }
   if (in.eat_puncts("->")) {
-    PM_TRY_STATUS(parse_type(in, depth + 1));
+    PM_TRY_STATUS(parse_type(in, depth));
     return expect_block(in);
   }
-  return parse_sub_expr(in, depth + 1);
+  return parse_sub_expr(in, depth);
 }
 
-Status parse_path_or_macro(ParseStream& in, int depth) {
-  PM_TRY_STATUS(parse_expr_path(in, depth + 1));
+Status parse_path_or_macro(ParseStream& in, Nesting depth) {
+  PM_TRY_STATUS(parse_expr_path(in, depth));
   eat_macro_arguments(in);
   return ok_status();
 }
 
-Status parse_primary(ParseStream& in, int depth) {
+Status parse_primary(ParseStream& in, Nesting depth) {
   PM_TRY_STATUS(check_nesting(in, depth));
   const Token* t = in.peek();
   if (t == nullptr) return in.error("expected an expression");
@@ -221,16 +221,14 @@ Status parse_primary(ParseStream& in, int depth) {
   if (t->is_punct()) {
     if (t->is_punct('|')) return parse_closure(in, depth);
     if (t->is_punct('<') || in.peek_puncts("::")) return parse_path_or_macro(in, depth);
-    if (in.peek_lifetime()) {  // a label: `'a: loop {..}`
-      in.next();
-      in.next();
+    if (in.eat_lifetime() != nullptr) {  // a label: `'a: loop {..}`
       PM_TRY_STATUS(in.expect_punct(':'));
       const Token* u = in.peek();
       if (u == nullptr || !(u->is_group(tok::Delim::Brace) || u->is_ident("loop") ||
                             u->is_ident("while") || u->is_ident("for"))) {
         return in.error("expected a loop or block after a label");
       }
-      return parse_primary(in, depth + 1);
+      return parse_primary(in, depth);
     }
     return in.error("expected an expression");
   }
@@ -247,14 +245,14 @@ Status parse_primary(ParseStream& in, int depth) {
   if (kw == "if") return parse_if(in, depth);
   if (kw == "match" || kw == "while") {
     in.next();
-    PM_TRY_STATUS(parse_sub_expr(in, depth + 1));
+    PM_TRY_STATUS(parse_sub_expr(in, depth));
     return expect_block(in);
   }
   if (kw == "for") {
     in.next();
     while (!in.empty() && !in.peek_ident("in")) in.next();
     if (!in.eat_ident("in")) return in.error("expected `in`");
-    PM_TRY_STATUS(parse_sub_expr(in, depth + 1));
+    PM_TRY_STATUS(parse_sub_expr(in, depth));
     return expect_block(in);
   }
   if (kw == "loop" || kw == "unsafe" || kw == "const") {
@@ -273,18 +271,15 @@ Status parse_primary(ParseStream& in, int depth) {
   if (kw == "let") {  // in a condition: `let PAT = e`, binding tighter than `&&`
     in.next();
     PM_TRY_STATUS(skip_let_pattern(in));
-    return parse_binary(in, depth + 1, kAnd + 1);
+    return parse_binary(in, depth, kAnd + 1);
   }
   if (kw == "return" || kw == "break" || kw == "continue" || kw == "yield" || kw == "become" ||
       kw == "box") {
     in.next();
     if (kw == "break" || kw == "continue") {
-      if (in.peek_lifetime()) {
-        in.next();
-        in.next();
-      }
+      in.eat_lifetime();
     }
-    if (kw != "continue" && can_begin_expr(in)) return parse_sub_expr(in, depth + 1);
+    if (kw != "continue" && can_begin_expr(in)) return parse_sub_expr(in, depth);
     return ok_status();
   }
   return in.error("expected an expression");
@@ -293,7 +288,7 @@ Status parse_primary(ParseStream& in, int depth) {
 // A primary and its postfix operators: `?`, `.field`, `.0`, `.await`,
 // `.method::<T>(args)`, calls and indexing. A loop, so `f()()()...` and
 // `x.0.0.0...` cost no stack.
-Status parse_postfix(ParseStream& in, int depth) {
+Status parse_postfix(ParseStream& in, Nesting depth) {
   PM_TRY_STATUS(parse_primary(in, depth));
   while (true) {
     if (in.eat_punct('?')) continue;
@@ -305,7 +300,7 @@ Status parse_postfix(ParseStream& in, int depth) {
         continue;
       }
       if (t == nullptr || !t->is_ident()) return in.error("expected identifier");
-      PM_TRY_STATUS(parse_expr_path(in, depth + 1));
+      PM_TRY_STATUS(parse_expr_path(in, depth));
       continue;
     }
     const Token* t = in.peek();
@@ -317,7 +312,7 @@ Status parse_postfix(ParseStream& in, int depth) {
     if (t != nullptr && t->is_group(tok::Delim::Bracket)) {
       in.next();
       ParseStream inner = ParseStream::inside(*t);
-      PM_TRY_STATUS(parse_sub_expr(inner, depth + 1));
+      PM_TRY_STATUS(parse_sub_expr(inner, depth));
       PM_TRY_STATUS(inner.expect_end());
       continue;
     }
@@ -325,36 +320,37 @@ Status parse_postfix(ParseStream& in, int depth) {
   }
 }
 
-Status parse_unary(ParseStream& in, int depth) {
-  PM_TRY_STATUS(check_nesting(in, depth));
-  const Token* t = in.peek();
-  if (t == nullptr) return in.error("expected an expression");
-  if (t->is_punct('-') || t->is_punct('!') || t->is_punct('*')) {
-    in.next();
-    return parse_unary(in, depth + 1);
-  }
-  if (t->is_punct('&')) {
-    in.next();
-    if (!in.eat_ident("mut") && in.peek_ident("raw")) {
-      const Token* u = in.peek(1);
-      if (u != nullptr && (u->is_ident("const") || u->is_ident("mut"))) {
-        in.next();
-        in.next();
+// Prefix operators: `-`, `!`, `*`, `&`, `&mut`, `&raw const`. A loop, so a
+// chain of thousands (which the compiler accepts) costs no stack.
+Status parse_unary(ParseStream& in, Nesting depth) {
+  while (true) {
+    const Token* t = in.peek();
+    if (t == nullptr) return in.error("expected an expression");
+    if (t->is_punct('-') || t->is_punct('!') || t->is_punct('*')) {
+      in.next();
+    } else if (t->is_punct('&')) {
+      in.next();
+      if (!in.eat_ident("mut") && in.peek_ident("raw")) {
+        const Token* u = in.peek(1);
+        if (u != nullptr && (u->is_ident("const") || u->is_ident("mut"))) {
+          in.next();
+          in.next();
+        }
       }
+    } else {
+      return parse_postfix(in, depth);
     }
-    return parse_unary(in, depth + 1);
   }
-  return parse_postfix(in, depth);
 }
 
 // Range operands bind tighter than the range itself; a missing operand is
 // allowed on either side (`..`, `a..`, `..b`).
-Status parse_range_end(ParseStream& in, int depth) {
+Status parse_range_end(ParseStream& in, Nesting depth) {
   if (!can_begin_expr(in)) return ok_status();
-  return parse_binary(in, depth + 1, kRange + 1);
+  return parse_binary(in, depth, kRange + 1);
 }
 
-Status parse_binary(ParseStream& in, int depth, int min_prec) {
+Status parse_binary(ParseStream& in, Nesting depth, int min_prec) {
   PM_TRY_STATUS(check_nesting(in, depth));
   if (min_prec <= kRange && in.peek_puncts("..")) {
     if (!in.eat_puncts("..=") && !in.eat_puncts("...")) in.eat_puncts("..");
@@ -367,23 +363,23 @@ Status parse_binary(ParseStream& in, int depth, int min_prec) {
     if (!op || op->prec < min_prec) return ok_status();
     for (std::size_t i = 0; i < op->len; ++i) in.next();
     if (op->prec == kCast) {
-      PM_TRY_STATUS(parse_type(in, depth + 1));
+      PM_TRY_STATUS(parse_type(in, depth));
     } else if (op->prec == kRange) {
       PM_TRY_STATUS(parse_range_end(in, depth));
     } else {
-      PM_TRY_STATUS(parse_binary(in, depth + 1, op->right ? op->prec : op->prec + 1));
+      PM_TRY_STATUS(parse_binary(in, depth, op->right ? op->prec : op->prec + 1));
     }
   }
 }
 
 }  // namespace
 
-Result<TokenRange> parse_expr(ParseStream& in, int depth) {
+Result<TokenRange> parse_expr(ParseStream& in, Nesting depth) {
   const Token* start = in.pos();
   PM_TRY_STATUS(parse_binary(in, depth, 0));
   return in.since(start);
 }
 
-Result<TokenRange> parse_expr(ParseStream& in) { return parse_expr(in, 0); }
+Result<TokenRange> parse_expr(ParseStream& in) { return parse_expr(in, Nesting::here()); }
 
 }  // namespace pm::syntax

@@ -13,14 +13,11 @@ namespace {
 Status parse_lifetime_param(ParseStream& in, GenericParam& p) {
   p.kind = GenericParam::Kind::Lifetime;
   const Token* start = in.pos();
-  in.next();  // the apostrophe; the caller saw the lifetime
-  p.ident = in.next();
+  p.ident = in.eat_lifetime();  // the caller saw the lifetime
   p.name = in.since(start);
   if ((p.colon = in.eat_punct(':')) == nullptr) return ok_status();
   const Token* bounds = in.pos();
-  while (in.peek_lifetime()) {
-    in.next();
-    in.next();
+  while (in.eat_lifetime() != nullptr) {
     if (in.eat_punct('+') == nullptr) break;
   }
   p.bounds = in.since(bounds);

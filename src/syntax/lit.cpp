@@ -504,17 +504,21 @@ Parsed<i128> parse_i128(std::string_view digits) {
   const u128 neg_max = static_cast<u128>(1) << 127;
   u128 mag = 0;
   bool negative = false;
-  if (const char* err = read_decimal(digits, true, pos_max, neg_max, mag, negative)) return err;
-  if (!negative) return static_cast<i128>(mag);
+  if (const char* err = read_decimal(digits, true, pos_max, neg_max, mag, negative)) {
+    return {0, err};
+  }
+  if (!negative) return {static_cast<i128>(mag)};
   // -2^127 has no positive counterpart; negate in unsigned arithmetic.
-  return static_cast<i128>(~mag + 1);
+  return {static_cast<i128>(~mag + 1)};
 }
 
 Parsed<std::uint32_t> parse_u32(std::string_view digits) {
   u128 mag = 0;
   bool negative = false;
-  if (const char* err = read_decimal(digits, false, 0xFFFFFFFFu, 0, mag, negative)) return err;
-  return static_cast<std::uint32_t>(mag);
+  if (const char* err = read_decimal(digits, false, 0xFFFFFFFFu, 0, mag, negative)) {
+    return {0, err};
+  }
+  return {static_cast<std::uint32_t>(mag)};
 }
 
 std::string debug_str(std::string_view utf8) {

@@ -5,9 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include "token/token.h"
 #include "token/token.h"  // i128
 
 namespace pm::syntax::lit {
@@ -54,7 +52,10 @@ std::optional<IntLit> int_value(std::string_view text);
 // "cannot parse integer from empty string". A leading '+' is accepted. Digits
 // are read left to right and the first problem met is the one reported.
 template <class T>
-using Parsed = std::variant<T, const char*>;
+struct Parsed {
+  T value{};
+  const char* error = nullptr;  // the message; nullptr when `value` holds the number
+};
 Parsed<i128> parse_i128(std::string_view digits);
 Parsed<std::uint32_t> parse_u32(std::string_view digits);
 

@@ -34,10 +34,35 @@ bool ParseStream::peek_ident(std::string_view text) const {
   return pos_ != end_ && pos_->is_ident(text);
 }
 
-bool ParseStream::peek_lifetime() const {
-  if (pos_ == end_ || !pos_->is_punct('\'') || pos_->spacing != tok::Spacing::Joint) return false;
-  const Token* n = pos_ + 1;
-  return n != end_ && n->is_ident();
+namespace {
+
+// The identifier of the lifetime that the range [t, end) is exactly, looking
+// through invisible groups around it; nullptr otherwise. With `exact` false,
+// tokens may follow the lifetime at the outermost level.
+const Token* lifetime_at(const Token* t, const Token* end, bool exact) {
+  // Fragments passed on through several macros nest one group per macro.
+  while (t != end && t->is_group(tok::Delim::None)) {
+    if (exact && t->next() != end) return nullptr;
+    TokenRange contents = TokenRange::inside(*t);
+    t = contents.b;
+    end = contents.e;
+    exact = true;
+  }
+  if (t == end || !t->is_punct('\'') || t->spacing != tok::Spacing::Joint) return nullptr;
+  const Token* n = t + 1;
+  if (n == end || !n->is_ident()) return nullptr;
+  return !exact || n->next() == end ? n : nullptr;
+}
+
+}  // namespace
+
+bool ParseStream::peek_lifetime() const { return lifetime_at(pos_, end_, false) != nullptr; }
+
+const Token* ParseStream::eat_lifetime() {
+  const Token* ident = lifetime_at(pos_, end_, false);
+  if (ident == nullptr) return nullptr;
+  pos_ = pos_->is_group() ? pos_->next() : ident + 1;
+  return ident;
 }
 
 bool ParseStream::peek_group(tok::Delim d) const { return pos_ != end_ && pos_->is_group(d); }

@@ -45,12 +45,17 @@ class ParseStream {
   // A multi-character operator: every character but the last joint to the next.
   [[nodiscard]] bool peek_puncts(std::string_view op) const;
   [[nodiscard]] bool peek_ident(std::string_view text) const;  // plain, not raw
-  [[nodiscard]] bool peek_lifetime() const;                    // `'` joint + identifier
+  // `'` joint + identifier, or an invisible group holding just that (a
+  // `$l:lifetime` fragment).
+  [[nodiscard]] bool peek_lifetime() const;
   [[nodiscard]] bool peek_group(tok::Delim d) const;
   // Consume when present.
   const Token* eat_punct(char c);
   bool eat_puncts(std::string_view op);
   const Token* eat_ident(std::string_view text);
+  // A lifetime as peek_lifetime sees it: its identifier, or nullptr (nothing
+  // consumed) when there is none.
+  const Token* eat_lifetime();
 
   // The standard positional error: at the current token (a group's opening
   // delimiter), or, at the end of input, "unexpected end of input, " + message

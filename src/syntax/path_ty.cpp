@@ -1,12 +1,13 @@
 // Paths, types, bounds and where-predicates.
 //
 // These parsers only validate and measure: each returns the range it
-// consumed, and callers print that range back verbatim. Recursion goes
-// through `depth`, so a hostile input such as 100k nested `&` or `[` ends
-// with an error long before the stack does.
+// consumed, and callers print that range back verbatim. Recursion passes
+// `depth` on, so a hostile input such as 100k nested `&` or `[` ends with an
+// error long before the stack does.
 //
 // Every `<` and `>` is a Punct token of its own (the lexer never fuses `>>`),
 // so closing two argument lists at once needs no token splitting.
+#include <cstdint>
 #include <string>
 
 #include "syntax/parse.h"
@@ -15,18 +16,25 @@ namespace pm::syntax {
 
 namespace {
 
+// Where the stack is now: the frame of the function this is inlined into, or
+// its own. Never a local's address, which AddressSanitizer may move off the
+// stack.
+inline std::uintptr_t stack_position() {
+#if defined(__GNUC__)
+  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+#else
+  volatile char here = 0;
+  return reinterpret_cast<std::uintptr_t>(&here);
+#endif
+}
+
 enum class Style : std::uint8_t {
   Type,   // `Vec<T>`, `Vec::<T>`
   Trait,  // as Type, and `Fn(A) -> B`
   Expr,   // generic arguments only after `::` (turbofish)
 };
 
-bool eat_lifetime(ParseStream& in) {
-  if (!in.peek_lifetime()) return false;
-  in.next();
-  in.next();
-  return true;
-}
+bool eat_lifetime(ParseStream& in) { return in.eat_lifetime() != nullptr; }
 
 // A `:` that is not the first half of `::`, n token trees ahead.
 bool single_colon_at(const ParseStream& in, std::size_t n) {
@@ -81,7 +89,7 @@ Status parse_binder(ParseStream& in) {
   }
 }
 
-Status parse_generic_arg(ParseStream& in, int depth) {
+Status parse_generic_arg(ParseStream& in, Nesting depth) {
   PM_TRY_STATUS(check_nesting(in, depth));
   if (eat_lifetime(in)) return ok_status();
   if (can_begin_const_arg(in)) {
@@ -110,41 +118,41 @@ Status parse_generic_arg(ParseStream& in, int depth) {
 }
 
 // `<...>`, the `<` being the current token.
-Status parse_generic_args(ParseStream& in, int depth) {
+Status parse_generic_args(ParseStream& in, Nesting depth) {
   PM_TRY_STATUS(check_nesting(in, depth));
   in.next();
   while (true) {
     if (in.eat_punct('>')) return ok_status();
-    PM_TRY_STATUS(parse_generic_arg(in, depth + 1));
+    PM_TRY_STATUS(parse_generic_arg(in, depth));
     if (in.eat_punct('>')) return ok_status();
     if (!in.eat_punct(',')) return in.error("expected `,` or `>`");
   }
 }
 
 // `(A, B)` after a path segment, as in `Fn(A, B) -> C`.
-Status parse_parenthesized_args(ParseStream& in, int depth) {
+Status parse_parenthesized_args(ParseStream& in, Nesting depth) {
   ParseStream inner = ParseStream::inside(*in.next());
   while (!inner.empty()) {
-    PM_TRY_STATUS(parse_type(inner, depth + 1));
+    PM_TRY_STATUS(parse_type(inner, depth));
     if (inner.empty()) break;
     PM_TRY_STATUS(inner.expect_punct(','));
   }
-  if (in.eat_puncts("->")) PM_TRY_STATUS(parse_type(in, depth + 1));
+  if (in.eat_puncts("->")) PM_TRY_STATUS(parse_type(in, depth));
   return ok_status();
 }
 
 // Segments separated by `::`, without a leading `::`.
-Status parse_segments(ParseStream& in, int depth, Style style) {
+Status parse_segments(ParseStream& in, Nesting depth, Style style) {
   while (true) {
     PM_TRY_STATUS(parse_segment_name(in));
     if (style != Style::Expr && in.peek_punct('<') && !in.peek_puncts("<=")) {
-      PM_TRY_STATUS(parse_generic_args(in, depth + 1));
+      PM_TRY_STATUS(parse_generic_args(in, depth));
     } else if (in.peek_puncts("::")) {
       const Token* after = in.peek(2);
       if (after != nullptr && after->is_punct('<')) {
         in.next();
         in.next();
-        PM_TRY_STATUS(parse_generic_args(in, depth + 1));
+        PM_TRY_STATUS(parse_generic_args(in, depth));
       }
     } else if (style == Style::Trait && in.peek_group(tok::Delim::Paren)) {
       PM_TRY_STATUS(parse_parenthesized_args(in, depth));
@@ -155,25 +163,25 @@ Status parse_segments(ParseStream& in, int depth, Style style) {
   }
 }
 
-Status parse_path(ParseStream& in, int depth, Style style) {
+Status parse_path(ParseStream& in, Nesting depth, Style style) {
   PM_TRY_STATUS(check_nesting(in, depth));
   in.eat_puncts("::");
   return parse_segments(in, depth, style);
 }
 
 // `<T as Trait>::Rest` or `<T>::Rest`, the `<` being the current token.
-Status parse_qualified_path(ParseStream& in, int depth, Style style) {
+Status parse_qualified_path(ParseStream& in, Nesting depth, Style style) {
   PM_TRY_STATUS(check_nesting(in, depth));
   in.next();
-  PM_TRY_STATUS(parse_type(in, depth + 1));
-  if (in.eat_ident("as")) PM_TRY_STATUS(parse_path(in, depth + 1, Style::Trait));
+  PM_TRY_STATUS(parse_type(in, depth));
+  if (in.eat_ident("as")) PM_TRY_STATUS(parse_path(in, depth, Style::Trait));
   PM_TRY_STATUS(in.expect_punct('>'));
   PM_TRY_STATUS(in.expect_puncts("::"));
   return parse_segments(in, depth, style);
 }
 
 // `unsafe extern "C" fn(A, b: B, ...) -> C`, after any `for<..>`.
-Status parse_bare_fn(ParseStream& in, int depth) {
+Status parse_bare_fn(ParseStream& in, Nesting depth) {
   in.eat_ident("unsafe");
   if (in.eat_ident("extern")) {
     const Token* abi = in.peek();
@@ -194,11 +202,11 @@ Status parse_bare_fn(ParseStream& in, int depth) {
       args.next();
       args.next();
     }
-    if (!args.eat_puncts("...")) PM_TRY_STATUS(parse_type(args, depth + 1));
+    if (!args.eat_puncts("...")) PM_TRY_STATUS(parse_type(args, depth));
     if (args.empty()) break;
     PM_TRY_STATUS(args.expect_punct(','));
   }
-  if (in.eat_puncts("->")) PM_TRY_STATUS(parse_type(in, depth + 1));
+  if (in.eat_puncts("->")) PM_TRY_STATUS(parse_type(in, depth));
   return ok_status();
 }
 
@@ -214,7 +222,7 @@ bool can_begin_bound(const ParseStream& in) {
 }
 
 // `?Sized`, `~const Tr`, `for<'a> Fn(&'a u8)`, `path::Tr<T>`.
-Status parse_trait_bound(ParseStream& in, int depth) {
+Status parse_trait_bound(ParseStream& in, Nesting depth) {
   while (true) {
     if (in.peek_ident("for")) {
       PM_TRY_STATUS(parse_binder(in));
@@ -225,10 +233,15 @@ Status parse_trait_bound(ParseStream& in, int depth) {
       break;
     }
   }
+  // A `$p:path` fragment after `?`, `~const` or `for<..>`: one path.
+  if (in.peek_group(tok::Delim::None)) {
+    in.next();
+    return ok_status();
+  }
   return parse_path(in, depth, Style::Trait);
 }
 
-Status parse_bound(ParseStream& in, int depth) {
+Status parse_bound(ParseStream& in, Nesting depth) {
   PM_TRY_STATUS(check_nesting(in, depth));
   if (eat_lifetime(in)) return ok_status();
   if (in.peek_group(tok::Delim::None)) {  // a macro fragment: one bound
@@ -237,13 +250,13 @@ Status parse_bound(ParseStream& in, int depth) {
   }
   if (in.peek_group(tok::Delim::Paren)) {
     ParseStream inner = ParseStream::inside(*in.next());
-    PM_TRY_STATUS(parse_trait_bound(inner, depth + 1));
+    PM_TRY_STATUS(parse_trait_bound(inner, depth));
     return inner.expect_end();
   }
   return parse_trait_bound(in, depth);
 }
 
-Status parse_type_inner(ParseStream& in, int depth) {
+Status parse_type_inner(ParseStream& in, Nesting depth) {
   PM_TRY_STATUS(check_nesting(in, depth));
   const Token* t = in.peek();
   if (t == nullptr) return in.error("expected type");
@@ -255,7 +268,7 @@ Status parse_type_inner(ParseStream& in, int depth) {
       case tok::Delim::Paren: {  // `()`, `(T)`, `(T,)`, `(A, B)`
         ParseStream inner = ParseStream::inside(*in.next());
         while (!inner.empty()) {
-          PM_TRY_STATUS(parse_type(inner, depth + 1));
+          PM_TRY_STATUS(parse_type(inner, depth));
           if (inner.empty()) break;
           PM_TRY_STATUS(inner.expect_punct(','));
         }
@@ -263,10 +276,10 @@ Status parse_type_inner(ParseStream& in, int depth) {
       }
       case tok::Delim::Bracket: {  // `[T]`, `[T; N]`
         ParseStream inner = ParseStream::inside(*in.next());
-        PM_TRY_STATUS(parse_type(inner, depth + 1));
+        PM_TRY_STATUS(parse_type(inner, depth));
         if (inner.empty()) return ok_status();
         PM_TRY_STATUS(inner.expect_punct(';'));
-        PM_TRY_STATUS(parse_expr(inner, depth + 1));
+        PM_TRY_STATUS(parse_expr(inner, depth));
         return inner.expect_end();
       }
       case tok::Delim::Brace:
@@ -279,14 +292,14 @@ Status parse_type_inner(ParseStream& in, int depth) {
         in.next();
         eat_lifetime(in);
         in.eat_ident("mut");
-        PM_TRY_STATUS(parse_type(in, depth + 1));
+        PM_TRY_STATUS(parse_type(in, depth));
         return ok_status();
       case '*':
         in.next();
         if (!in.eat_ident("const") && !in.eat_ident("mut")) {
           return in.error("expected `mut` or `const` keyword in raw pointer type");
         }
-        PM_TRY_STATUS(parse_type(in, depth + 1));
+        PM_TRY_STATUS(parse_type(in, depth));
         return ok_status();
       case '!':
         in.next();
@@ -314,13 +327,13 @@ Status parse_type_inner(ParseStream& in, int depth) {
       }
       // `for<'a> Trait<'a>`: a bare trait object, written before `dyn` existed.
       if (!can_begin_bound(in)) return in.error("expected `fn`");
-      PM_TRY_STATUS(parse_bounds(in, depth + 1));
+      PM_TRY_STATUS(parse_bounds(in, depth));
       return ok_status();
     }
     if (t->text == "impl" || t->text == "dyn") {
       in.next();
       if (!can_begin_bound(in)) return in.error("expected at least one trait bound");
-      PM_TRY_STATUS(parse_bounds(in, depth + 1));
+      PM_TRY_STATUS(parse_bounds(in, depth));
       return ok_status();
     }
   } else if (!t->is_ident()) {
@@ -334,14 +347,14 @@ Status parse_type_inner(ParseStream& in, int depth) {
 
 }  // namespace
 
-Result<TokenRange> parse_type_path(ParseStream& in, int depth) {
+Result<TokenRange> parse_type_path(ParseStream& in, Nesting depth) {
   const Token* start = in.pos();
   PM_TRY_STATUS(parse_path(in, depth, Style::Type));
   return in.since(start);
 }
-Result<TokenRange> parse_type_path(ParseStream& in) { return parse_type_path(in, 0); }
+Result<TokenRange> parse_type_path(ParseStream& in) { return parse_type_path(in, Nesting::here()); }
 
-Result<TokenRange> parse_expr_path(ParseStream& in, int depth) {
+Result<TokenRange> parse_expr_path(ParseStream& in, Nesting depth) {
   const Token* start = in.pos();
   if (in.peek_punct('<')) {
     PM_TRY_STATUS(parse_qualified_path(in, depth, Style::Expr));
@@ -351,23 +364,23 @@ Result<TokenRange> parse_expr_path(ParseStream& in, int depth) {
   return in.since(start);
 }
 
-Result<TokenRange> parse_type(ParseStream& in, int depth) {
+Result<TokenRange> parse_type(ParseStream& in, Nesting depth) {
   const Token* start = in.pos();
   PM_TRY_STATUS(parse_type_inner(in, depth));
   return in.since(start);
 }
-Result<TokenRange> parse_type(ParseStream& in) { return parse_type(in, 0); }
+Result<TokenRange> parse_type(ParseStream& in) { return parse_type(in, Nesting::here()); }
 
-Result<TokenRange> parse_bounds(ParseStream& in, int depth) {
+Result<TokenRange> parse_bounds(ParseStream& in, Nesting depth) {
   PM_TRY_STATUS(check_nesting(in, depth));
   const Token* start = in.pos();
   while (can_begin_bound(in)) {
-    PM_TRY_STATUS(parse_bound(in, depth + 1));
+    PM_TRY_STATUS(parse_bound(in, depth));
     if (!in.eat_punct('+')) break;
   }
   return in.since(start);
 }
-Result<TokenRange> parse_bounds(ParseStream& in) { return parse_bounds(in, 0); }
+Result<TokenRange> parse_bounds(ParseStream& in) { return parse_bounds(in, Nesting::here()); }
 
 Result<TokenRange> parse_where_predicate(ParseStream& in) {
   const Token* start = in.pos();
@@ -379,13 +392,14 @@ Result<TokenRange> parse_where_predicate(ParseStream& in) {
     return in.since(start);
   }
   if (in.peek_ident("for")) PM_TRY_STATUS(parse_binder(in));
-  PM_TRY_STATUS(parse_type(in, 1));
+  const Nesting depth = Nesting::here();
+  PM_TRY_STATUS(parse_type(in, depth));
   PM_TRY_STATUS(in.expect_punct(':'));
-  PM_TRY_STATUS(parse_bounds(in, 1));
+  PM_TRY_STATUS(parse_bounds(in, depth));
   return in.since(start);
 }
 
-Result<TokenRange> parse_const_arg(ParseStream& in, int depth) {
+Result<TokenRange> parse_const_arg(ParseStream& in, Nesting depth) {
   PM_TRY_STATUS(check_nesting(in, depth));
   const Token* start = in.pos();
   const Token* t = in.peek();
@@ -419,8 +433,13 @@ void eat_macro_arguments(ParseStream& in) {
   }
 }
 
-Status check_nesting(const ParseStream& in, int depth) {
-  if (depth > kMaxDepth) return in.error("nesting too deep");
+Nesting Nesting::here() { return Nesting(stack_position()); }
+
+Status check_nesting(const ParseStream& in, Nesting depth) {
+  // The stack grows down; a position above the base (which no caller makes)
+  // wraps to a huge distance and fails safely.
+  const std::uintptr_t used = depth.base_ - stack_position();
+  if (used > kStackBudget) return in.error("nesting too deep");
   return ok_status();
 }
 

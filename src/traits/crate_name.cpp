@@ -34,12 +34,16 @@ Error path_error(std::string_view value) {
 // The value of one `crate = ...` entry, as a path.
 Result<TokenStream> parse_crate_value(TokenRange expr) {
   const Token* t = syntax::single_token_through_none_groups(expr);
-  if (t == nullptr || !t->is_literal() ||
-      syntax::lit::classify(t->text) != syntax::lit::LitKind::Str) {
+  // A string with a bad escape reaches the derive too (the compiler reports
+  // the escape and expands all the same); having no value, it is no string.
+  std::optional<syntax::lit::StrLit> s;
+  if (t != nullptr && t->is_literal() &&
+      syntax::lit::classify(t->text) == syntax::lit::LitKind::Str) {
+    s = syntax::lit::str_value(t->text);
+  }
+  if (!s) {
     return Error::call_site("Expected pelmeth `crate` attribute to be a string: `crate = \"...\"`");
   }
-  std::optional<syntax::lit::StrLit> s = syntax::lit::str_value(t->text);
-  if (!s) syntax::unreachable();  // the lexer only makes well-formed literals
   if (!s->suffix.empty()) {
     std::string m = "Unexpected suffix `";
     m += s->suffix;

@@ -122,10 +122,8 @@ Result<i128> parse_int_expr(tok::TokenRange expr) {
   i128 value = 0;
   if (std::optional<syntax::lit::IntLit> lit = syntax::lit::int_value(t->text)) {
     syntax::lit::Parsed<i128> parsed = syntax::lit::parse_i128(lit->digits);
-    if (const char* const* message = std::get_if<const char*>(&parsed)) {
-      return Error::at(*t, *message);
-    }
-    value = std::get<i128>(parsed);
+    if (parsed.error != nullptr) return Error::at(*t, parsed.error);
+    value = parsed.value;
   } else if (std::optional<std::uint8_t> byte = syntax::lit::byte_value(t->text)) {
     value = *byte;
   } else {

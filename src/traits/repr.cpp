@@ -5,6 +5,7 @@
 
 #include "quote/quote.h"
 #include "syntax/lit.h"
+#include "syntax/parse.h"
 
 namespace pm::traits {
 
@@ -42,12 +43,10 @@ Result<std::uint32_t> parse_hint_number(const Token& group, const Token*& leftov
       first->is_literal() ? syntax::lit::int_value(first->text) : std::nullopt;
   if (!lit) return Error::at(*first, "expected integer literal");
   syntax::lit::Parsed<std::uint32_t> value = syntax::lit::parse_u32(lit->digits);
-  if (const char* const* message = std::get_if<const char*>(&value)) {
-    return Error::at(*first, *message);
-  }
+  if (value.error != nullptr) return Error::at(*first, value.error);
   in.next();
   if (!in.empty() && leftover == nullptr) leftover = in.peek();
-  return std::get<std::uint32_t>(value);
+  return value.value;
 }
 
 // The kind that a word names, other than `packed` and `align`; nullopt for a
@@ -140,6 +139,13 @@ Result<Representation> parse_repr_attribute(const syntax::Attribute& attr) {
     case syntax::Attribute::Meta::NameValue:
       return Error::at(*attr.eq, "expected parentheses: #[repr(...)]");
     case syntax::Attribute::Meta::List: {
+      // A `$r:ty` or `$r:meta` fragment (`#[repr($r)]`) arrives in an
+      // invisible group; its tokens read as if written out.
+      if (syntax::has_none_group(attr.args())) {
+        tok::TokenStream flat = syntax::without_none_groups(attr.args());
+        ParseStream in(flat.range(), attr.list->close_span);
+        return parse_representation(in);
+      }
       ParseStream in = ParseStream::inside(*attr.list);
       return parse_representation(in);
     }

@@ -25,7 +25,8 @@ struct Parsed {
   Source src;
   std::optional<syntax::DeriveInput> input;
   explicit Parsed(const char* text) : src(text) {
-    syntax::Result<syntax::DeriveInput> r = syntax::parse_derive_input(src.tokens);
+    syntax::Result<syntax::DeriveInput> r =
+        syntax::parse_derive_input(test::expand_markers(src.tokens));
     if (!r.ok()) {
       ADD_FAILURE() << "does not parse: " << text << ": " << r.error().message;
       return;

@@ -20,7 +20,7 @@ using test::Source;
 using Lists = std::vector<std::vector<std::string>>;
 
 Result<std::vector<PredicateList>> read_bounds(const Source& src) {
-  Result<DeriveInput> in = syntax::parse_derive_input(src.tokens);
+  Result<DeriveInput> in = syntax::parse_derive_input(test::expand_markers(src.tokens));
   if (!in.ok()) {
     ADD_FAILURE() << "item does not parse: " << in.error().message;
     return std::vector<PredicateList>{};
@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty string still counts as an attribute.
         ListCase{"#[zeroable(bound = \"\")] struct S;", {{}}},
         ListCase{"#[zeroable(bound = \"T: Copy,\")] struct S;", {{"T: Copy"}}},
+        // A `$b:literal` or `$b:expr` fragment arrives in invisible groups.
+        ListCase{"#[zeroable(bound = NONE(NONE(\"T: Copy\")))] struct S;", {{"T: Copy"}}},
         ListCase{"#[zeroable(bound = \"T: Copy\")] #[other] "
                  "#[zeroable(bound = \"U: Default, 'a: 'b\")] struct S;",
                  {{"T: Copy"}, {"U: Default", "'a: 'b"}}},
@@ -143,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid where predicate: expected `,`", "\"T: Copy U: Copy\""},
         ErrorCase{"#[zeroable(bound = \"T: (\")] struct S;",
                   "invalid where predicate: cannot parse string into token stream", "\"T: (\""},
+        // The compiler reports a bad escape and still runs the derive: the
+        // string has no value, so it splits into nothing.
+        ErrorCase{"#[zeroable(bound = \"T: \\Q\")] struct S;",
+                  "invalid where predicate: cannot parse string into token stream", "\"T: \\Q\""},
+        ErrorCase{"#[zeroable(bound = \"T: Copy\\u{d800}\"x)] struct S;",
+                  "invalid where predicate: cannot parse string into token stream",
+                  "\"T: Copy\\u{d800}\"x"},
         ErrorCase{"#[zeroable(bound = \"T: Copy\"x)] struct S;",
                   "invalid where predicate: unexpected suffix `x` on string literal",
                   "\"T: Copy\"x"},

@@ -55,7 +55,8 @@ TEST(GetZeroVariant, FirstVariantWhoseValueIsZero) {
   };
   for (const ZeroCase& c : cases) {
     Source src(c.item);
-    syntax::Result<syntax::DeriveInput> in = syntax::parse_derive_input(src.tokens);
+    syntax::Result<syntax::DeriveInput> in =
+        syntax::parse_derive_input(test::expand_markers(src.tokens));
     ASSERT_TRUE(in.ok()) << c.item;
     syntax::Result<const syntax::Variant*> zero = traits::get_zero_variant(in->variants);
     std::string got;

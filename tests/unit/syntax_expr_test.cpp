@@ -158,9 +158,6 @@ TEST(Expr, DeepNestingFailsCleanly) {
   const std::string inputs[] = {
       std::string(kN, '(') + "1" + std::string(kN, ')'),
       std::string(kN, '[') + "1" + std::string(kN, ']'),
-      std::string(kN, '-') + "1",
-      std::string(kN, '!') + "1",
-      std::string(kN, '&') + "x",
       repeat("a = ", kN) + "1",
       repeat("|x| ", kN) + "1",
       repeat("if x { 1 } else if ", 10) + repeat("f(", kN) + std::string(kN, ')'),
@@ -171,8 +168,12 @@ TEST(Expr, DeepNestingFailsCleanly) {
     std::string r = run(text);
     EXPECT_NE(r.find("error: nesting too deep"), std::string::npos) << r.substr(0, 80);
   }
-  // Long flat chains are not nesting.
+  // Long flat chains are not nesting; nor are prefix operators, which the
+  // compiler accepts by the thousand (they used to count as nesting).
   EXPECT_EQ(run(repeat("1 + ", kN) + "1").find("error"), std::string::npos);
+  EXPECT_EQ(run(std::string(kN, '-') + "1").find("error"), std::string::npos);
+  EXPECT_EQ(run(std::string(kN, '!') + "1").find("error"), std::string::npos);
+  EXPECT_EQ(run(repeat("&mut *", kN) + "x").find("error"), std::string::npos);
   EXPECT_EQ(run("x" + repeat(".0", kN)).find("error"), std::string::npos);
   EXPECT_EQ(run("f" + repeat("()", kN)).find("error"), std::string::npos);
 }

@@ -16,7 +16,9 @@ using tok::render;
 
 // `struct S«generics» «where» {}` parsed, so that generics and where clause
 // are read exactly as in an item.
-Result<DeriveInput> parse_item(Source& src) { return parse_derive_input(std::move(src.tokens)); }
+Result<DeriveInput> parse_item(Source& src) {
+  return parse_derive_input(test::expand_markers(src.tokens));
+}
 
 std::string split_text(const Generics& g) {
   SplitGenerics s = split_for_impl(g);
@@ -68,6 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "where T: Copy, Vec<T>: Clone,"},
         SplitCase{"<'a, T> where 'a: 'static, for<'b> &'b T: X", "<'a, T>", "<'a, T>",
                   "where 'a: 'static, for<'b> &'b T: X"},
+        // `$l:lifetime` fragments arrive in invisible groups (one per macro
+        // that passed them on) and are lifetimes all the same: they move first.
+        // The `<` before a group is alone.
+        SplitCase{"<T: NONE('a), NONE('a): NONE('b) + 'c, NONE(NONE('b))> where NONE('a): 'b",
+                  "< 'a: 'b + 'c, 'b, T: 'a>", "< 'a, 'b, T>", "where 'a: 'b"},
         // A where clause without predicates prints nothing.
         SplitCase{"<T> where", "<T>", "<T>", ""}));
 

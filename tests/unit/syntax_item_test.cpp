@@ -244,16 +244,72 @@ TEST(ItemParse, NodesPointIntoOwnedTokens) {
   EXPECT_EQ(src.at(d.fields.fields[0].ident->span), "a");
 }
 
+// Macro fragments in invisible groups where the grammar names a lifetime, a
+// path or a bound: read as the tokens written out.
+TEST(ItemParse, FragmentsInInvisibleGroups) {
+  Source src(
+      "pub(in NONE(crate::m)) struct S<NONE('a), T: ?NONE(Sized) + for<NONE('x)> Fn(&NONE('x) u8)>"
+      "(pub(in NONE(NONE(self))) &NONE('a) mut T, for<NONE('b)> fn(&NONE('b) u8), "
+      "PhantomData<(NONE('a), &NONE('a) dyn NONE(Tr) + NONE('a))>) where NONE('a): NONE('a);");
+  auto r = parse_derive_input(test::expand_markers(src.tokens));
+  ASSERT_TRUE(r.ok()) << r.error().message << " at " << src.where(r.error());
+  ASSERT_EQ(r->generics.params.size(), 2U);
+  EXPECT_EQ(r->generics.params[0].kind, GenericParam::Kind::Lifetime);
+  EXPECT_EQ(src.at(r->generics.params[0].ident->span), "a");
+  ASSERT_EQ(r->fields.fields.size(), 3U);
+  // The `&` before the lifetime's group is alone, unlike in `&'a`.
+  EXPECT_EQ(render(r->fields.fields[0].ty), "& 'a mut T");
+}
+
 // Deep nesting inside a field type ends in an error, not a stack overflow.
+// The bound is the stack that the parse takes, so the depth is one that no
+// build holds (5,000 arrays, which the compiler accepts, now parse).
 TEST(ItemParse, DeepTypeIsAnError) {
   std::string text = "struct S(";
-  for (int i = 0; i < 5000; ++i) text += "[";
+  for (int i = 0; i < 200000; ++i) text += "[";
   text += "u8";
-  for (int i = 0; i < 5000; ++i) text += "]";
+  for (int i = 0; i < 200000; ++i) text += "]";
   text += ");";
   auto r = parse_derive_input(lex::lex(text, tok::kCallSite).tokens);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message, "nesting too deep");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+std::string repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Items nested as deep as the compiler itself compiles them on its 8 MiB
+// thread (measured with rustc 1.95 and `#![recursion_limit]` raised, a little
+// past its deepest), which therefore must not be refused.
+TEST(ItemParse, NestingThatTheCompilerAcceptsParses) {
+  if (kSanitized) GTEST_SKIP() << "sanitizer frames are ten times larger: fewer levels fit";
+  const std::string items[] = {
+      "struct S { a: " + repeat("(", 10700) + "u8" + repeat(")", 10700) + " }",
+      "struct S { a: " + repeat("(", 8400) + "u8" + repeat(",)", 8400) + " }",
+      "struct S<'a> { a: " + repeat("&'a ", 3500) + "u8 }",
+      "struct S { a: " + repeat("[", 3700) + "u8" + repeat("; 1]", 3700) + " }",
+      "struct S { a: " + repeat("Option<", 4200) + "u8" + repeat(">", 4200) + " }",
+      "enum E { A = " + repeat("(", 1200) + "1" + repeat(")", 1200) + " }",
+      "enum E { A = " + repeat("-", 100000) + "1, B = " + repeat("!", 100000) + "1 }",
+      "enum E { A = " + repeat("1 + ", 100000) + "1 }",
+  };
+  for (const std::string& text : items) {
+    lex::LexResult lexed = lex::lex(text, tok::kCallSite);
+    ASSERT_TRUE(lexed.ok) << lexed.error;
+    auto r = parse_derive_input(std::move(lexed.tokens));
+    EXPECT_TRUE(r.ok()) << text.substr(0, 40) << ": " << r.error().message;
+  }
 }
 
 }  // namespace

@@ -209,14 +209,14 @@ TEST(LitInt, HugeNonDecimalStaysTooLarge) {
   ASSERT_TRUE(got);
   EXPECT_GT(got->digits.size(), 40U);
   auto parsed = parse_i128(got->digits);
-  ASSERT_TRUE(std::holds_alternative<const char*>(parsed));
-  EXPECT_STREQ(std::get<const char*>(parsed), "number too large to fit in target type");
+  ASSERT_NE(parsed.error, nullptr);
+  EXPECT_STREQ(parsed.error, "number too large to fit in target type");
 
   std::optional<IntLit> neg = int_value("-0b1" + std::string(100000, '0'));
   ASSERT_TRUE(neg);
   auto parsed_neg = parse_i128(neg->digits);
-  ASSERT_TRUE(std::holds_alternative<const char*>(parsed_neg));
-  EXPECT_STREQ(std::get<const char*>(parsed_neg), "number too small to fit in target type");
+  ASSERT_NE(parsed_neg.error, nullptr);
+  EXPECT_STREQ(parsed_neg.error, "number too small to fit in target type");
 
   // Just below the exactness bound: 2^16384 - 1 converts exactly (its last
   // digit is 5, since 2^16384 ends in 6).
@@ -268,11 +268,11 @@ TEST(LitParse, I128) {
   for (const Case& c : cases) {
     Parsed<i128> got = parse_i128(c.digits);
     if (c.value) {
-      ASSERT_TRUE(std::holds_alternative<i128>(got)) << c.digits << ": " << std::get<1>(got);
-      EXPECT_TRUE(std::get<i128>(got) == *c.value) << c.digits;
+      ASSERT_EQ(got.error, nullptr) << c.digits << ": " << got.error;
+      EXPECT_TRUE(got.value == *c.value) << c.digits;
     } else {
-      ASSERT_TRUE(std::holds_alternative<const char*>(got)) << c.digits;
-      EXPECT_STREQ(std::get<const char*>(got), c.error) << c.digits;
+      ASSERT_NE(got.error, nullptr) << c.digits;
+      EXPECT_STREQ(got.error, c.error) << c.digits;
     }
   }
 }
@@ -300,11 +300,11 @@ TEST(LitParse, U32) {
   for (const Case& c : cases) {
     Parsed<std::uint32_t> got = parse_u32(c.digits);
     if (c.value) {
-      ASSERT_TRUE(std::holds_alternative<std::uint32_t>(got)) << c.digits;
-      EXPECT_EQ(std::get<std::uint32_t>(got), *c.value) << c.digits;
+      ASSERT_EQ(got.error, nullptr) << c.digits;
+      EXPECT_EQ(got.value, *c.value) << c.digits;
     } else {
-      ASSERT_TRUE(std::holds_alternative<const char*>(got)) << c.digits;
-      EXPECT_STREQ(std::get<const char*>(got), c.error) << c.digits;
+      ASSERT_NE(got.error, nullptr) << c.digits;
+      EXPECT_STREQ(got.error, c.error) << c.digits;
     }
   }
 }
@@ -312,12 +312,12 @@ TEST(LitParse, U32) {
 // The path reader's pipeline: a literal's digits straight into the parse.
 TEST(LitParse, FromLiterals) {
   auto i128_of = [](std::string_view text) { return parse_i128(int_value(text)->digits); };
-  EXPECT_TRUE(std::get<i128>(i128_of("0x80i8")) == 128);
-  EXPECT_TRUE(std::get<i128>(i128_of("-0x8000_0000_0000_0000_0000_0000_0000_0000")) == i128_min());
-  EXPECT_STREQ(std::get<const char*>(i128_of("0x8000_0000_0000_0000_0000_0000_0000_0000")), kLarge);
-  EXPECT_STREQ(std::get<const char*>(i128_of("0b1" + std::string(200, '1'))), kLarge);
-  EXPECT_STREQ(std::get<const char*>(parse_u32(int_value("-0")->digits)), kInvalid);
-  EXPECT_EQ(std::get<std::uint32_t>(parse_u32(int_value("0x10")->digits)), 16U);
+  EXPECT_TRUE(i128_of("0x80i8").value == 128);
+  EXPECT_TRUE(i128_of("-0x8000_0000_0000_0000_0000_0000_0000_0000").value == i128_min());
+  EXPECT_STREQ(i128_of("0x8000_0000_0000_0000_0000_0000_0000_0000").error, kLarge);
+  EXPECT_STREQ(i128_of("0b1" + std::string(200, '1')).error, kLarge);
+  EXPECT_STREQ(parse_u32(int_value("-0")->digits).error, kInvalid);
+  EXPECT_EQ(parse_u32(int_value("0x10")->digits).value, 16U);
 }
 
 TEST(LitDebugStr, RustDebugForm) {

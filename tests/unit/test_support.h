@@ -43,6 +43,40 @@ struct Source {
   }
 };
 
+// Tokens as the compiler hands them over from macro expansion, written as
+// text: `NONE(...)` becomes an invisible group of the parenthesised tokens
+// (with their spans), and `LIT r"text"` the literal whose source text is the
+// string's contents, for literals that the compiler passes on although they do
+// not cook (`0x`, `b'\Q'`), which this lexer refuses. The literal carries the
+// placeholder's span, so `Source::at` shows `LIT`.
+inline void expand_markers(tok::TokenRange r, tok::TokenStream& out) {
+  for (const tok::Token* t = r.b; t != r.e; t = t->next()) {
+    const tok::Token* n = t->next();
+    if (t->is_ident("NONE") && n != r.e && n->is_group(tok::Delim::Paren)) {
+      std::size_t g = out.open_group(tok::Delim::None, n->span, n->open_span, n->close_span);
+      expand_markers(tok::TokenRange::inside(*n), out);
+      out.close_group(g);
+      t = n;
+    } else if (t->is_ident("LIT") && n != r.e && n->is_literal()) {
+      std::string_view text = n->text;  // `"..."` or `r"..."`, taken verbatim
+      std::size_t open = text.find('"');
+      out.literal(text.substr(open + 1, text.rfind('"') - open - 1), t->span);
+      t = n;
+    } else if (t->is_group()) {
+      std::size_t g = out.open_group(t->delim, t->span, t->open_span, t->close_span);
+      expand_markers(tok::TokenRange::inside(*t), out);
+      out.close_group(g);
+    } else {
+      out.append(*t);
+    }
+  }
+}
+inline tok::TokenStream expand_markers(const tok::TokenStream& in) {
+  tok::TokenStream out;
+  expand_markers(in.range(), out);
+  return out;
+}
+
 // Rust text rendered with the one spacing rule, for comparing generated
 // tokens with expected text written by hand.
 inline std::string normalize(std::string_view rust) {

@@ -15,7 +15,7 @@ using test::Source;
 using tok::TokenStream;
 
 Result<TokenStream> crate_path_of(const Source& src) {
-  Result<DeriveInput> in = syntax::parse_derive_input(src.tokens);
+  Result<DeriveInput> in = syntax::parse_derive_input(test::expand_markers(src.tokens));
   if (!in.ok()) {
     ADD_FAILURE() << "item does not parse: " << in.error().message;
     return TokenStream{};
@@ -157,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"#[pelmeth(crate = (\"x\"))] struct S;", kNotAString, "<call site>"},
         ErrorCase{"#[pelmeth(crate = b\"x\")] struct S;", kNotAString, "<call site>"},
         ErrorCase{"#[pelmeth(crate = 1)] struct S;", kNotAString, "<call site>"},
+        // The compiler reports a bad escape and still runs the derive: a
+        // literal without a value is no string.
+        ErrorCase{"#[pelmeth(crate = \"a\\Tb\")] struct S;", kNotAString, "<call site>"},
+        ErrorCase{"#[pelmeth(crate = \"a\\x80\"abc)] struct S;", kNotAString, "<call site>"},
         ErrorCase{"#[pelmeth(crate = \"x\"abc)] struct S;",
                   "Unexpected suffix `abc` on string literal", "<call site>"},
         ErrorCase{"#[pelmeth(crate = \"a b\")] struct S;", "Failed to parse path: \"a b\"",

@@ -84,9 +84,12 @@ TEST(VariantDiscriminantIterator, Walks) {
 }
 
 TEST(ParseIntExpr, NotAnIntegerExpression) {
-  const char* exprs[] = {"(1)",     "-(1)",  "1 + 1", "X",    "i128::MIN", "1 as u8", "'a'",
-                         "\"1\"",   "1.5",   "1e3",   "true", "!1",        "*X",      "-X",
-                         "- 1 + 1", "{ 1 }", "1f32",  "-'a'", "b\"1\""};
+  const char* exprs[] = {"(1)", "-(1)", "1 + 1", "X", "i128::MIN", "1 as u8", "'a'", "\"1\"", "1.5",
+                         "1e3", "true", "!1", "*X", "-X", "- 1 + 1", "{ 1 }", "1f32", "-'a'",
+                         "b\"1\"",
+                         // Literals that do not cook (the compiler reports them and
+                         // expands all the same).
+                         "LIT r\"b'\\Q'\"", "LIT r\"0x\"", "-LIT r\"0b12\""};
   for (const char* e : exprs) {
     std::string item = std::string("enum E { A = ") + e + " }";
     Parsed p(item.c_str());

@@ -45,7 +45,8 @@ struct Read {
   Source src;
   std::optional<Result<Representation>> result;
   explicit Read(const std::string& attrs) : src(attrs + " struct S;") {
-    Result<syntax::DeriveInput> input = syntax::parse_derive_input(src.tokens);
+    Result<syntax::DeriveInput> input =
+        syntax::parse_derive_input(test::expand_markers(src.tokens));
     if (!input.ok()) {
       ADD_FAILURE() << "does not parse: " << src.text << ": " << input.error().message;
       return;
@@ -106,6 +107,13 @@ TEST(GetRepr, AcceptedAttributes) {
       {"#[repr(C)] #[repr()] #[repr(align(2))]", "C align=2"},
       // Only the plain identifier `repr` is read.
       {"#[r#repr(foo)] #[::repr(foo)] #[a::repr(foo)] #[repr2]", "Rust"},
+      // Macro fragments (`$r:ty`, `$r:meta`, `$n:literal`) in invisible
+      // groups, at any depth, read as the tokens written out.
+      {"#[repr(NONE(u8))]", "Primitive(u8)"},
+      {"#[repr(C, NONE(NONE(u8)))]", "CWithDiscriminant(u8)"},
+      {"#[repr(NONE(C), u8, NONE(packed(NONE(2))), NONE(align(4)))]",
+       "CWithDiscriminant(u8) packed=2 align=4"},
+      {"#[NONE(repr(C))]", "C"},
   };
   for (const OkCase& c : cases) {
     Read r(c.attrs);
@@ -147,6 +155,13 @@ TEST(GetRepr, Failures) {
       {"#[repr(align(x))]", "expected integer literal", "x", "x"},
       {"#[repr(align(\"8\"))]", "expected integer literal", "\"8\"", "\"8\""},
       {"#[repr(align(1.5))]", "expected integer literal", "1.5", "1.5"},
+      // Through invisible groups, errors land on the same tokens.
+      {"#[repr(NONE(C), NONE(C))]", "unexpected end of input, duplicate representation hint", ")",
+       ")]"},
+      {"#[repr(NONE(foo), C)]", "unrecognized representation hint", ",", ", C"},
+      // Integers that do not cook, which the compiler reports and expands.
+      {"#[repr(align(LIT r\"0x\"))]", "expected integer literal", "LIT", "LIT"},
+      {"#[repr(packed(LIT r\"0b12\"))]", "expected integer literal", "LIT", "LIT"},
       {"#[repr(align(-x))]", "expected integer literal", "-", "-"},
       {"#[repr(align((8)))]", "expected integer literal", "(", "(8"},
       {"#[repr(packed(4294967296))]", "number too large to fit in target type", "4294967296",

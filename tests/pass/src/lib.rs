@@ -35,5 +35,6 @@ pub mod bounds;
 pub mod byte_eq_hash;
 pub mod checked;
 pub mod crate_path;
+pub mod macros;
 pub mod markers;
 pub mod transparent;
