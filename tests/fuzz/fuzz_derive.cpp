@@ -4,6 +4,11 @@
 // in the user's build), an error message that says "internal error" about a
 // state that earlier checks exclude, or an output that does not lex back to
 // the same tokens once rendered as text.
+//
+// The compiler reports a malformed literal and still hands it to the derive
+// as one literal token: '\Q', b'ab', 0b2, 1u9. Our lexer refuses those, so
+// the text may write one between backticks (`0b2`), which becomes a literal
+// token with exactly that text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -128,8 +133,14 @@ std::string canonical(tok::TokenRange r) {
   return out;
 }
 
-void check_output(DeriveId id, std::string_view input, const tok::TokenStream& output) {
+void check_output(DeriveId id, std::string_view input, const tok::TokenStream& output, bool relex) {
   std::string printed = tok::render(output.range());
+  // Messages about excluded states say so; user text may say it too.
+  if (printed.find("nternal error") != std::string::npos &&
+      input.find("nternal error") == std::string_view::npos) {
+    finding(id, "an internal-error message", printed);
+  }
+  if (!relex) return;
   pm::lex::LexResult again = pm::lex::lex(printed, tok::kCallSite);
   if (!again.ok) {
     finding(
@@ -143,11 +154,69 @@ void check_output(DeriveId id, std::string_view input, const tok::TokenStream& o
             printed + "\n-- as generated:\n" + canonical(output.range()) + "\n-- as lexed back:\n" +
                 canonical(again.tokens.range()));
   }
-  // Messages about excluded states say so; user text may say it too.
-  if (printed.find("nternal error") != std::string::npos &&
-      input.find("nternal error") == std::string_view::npos) {
-    finding(id, "an internal-error message", printed);
+}
+
+// The literal shapes that the compiler's lexer makes one token of even when
+// they do not cook: a character or byte literal on one line, or a number.
+bool raw_literal_shape(std::string_view t) {
+  if (t.starts_with("b'")) t.remove_prefix(1);
+  if (t.starts_with('\'')) return t.size() >= 2 && t.ends_with('\'') && t.find('\n') == t.npos;
+  if (t.empty() || t[0] < '0' || t[0] > '9') return false;
+  for (char c : t) {
+    bool word =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    if (!word) return false;
   }
+  return true;
+}
+
+constexpr std::string_view kRawMark = "0pmraw";
+
+// Replaces each backticked literal by a marked number literal for the lexer,
+// keeping its text in `raws`; false when the text has none.
+bool mark_raw_literals(std::string_view text, std::string& marked, std::vector<std::string>& raws) {
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t open = text.find('`', from);
+    std::size_t close = open == text.npos ? open : text.find('`', open + 1);
+    if (close == text.npos) break;
+    std::string_view lit = text.substr(open + 1, close - open - 1);
+    if (!raw_literal_shape(lit)) {
+      marked += text.substr(from, close - from);
+      from = close;
+      continue;
+    }
+    marked += text.substr(from, open - from);
+    marked += ' ';
+    marked += kRawMark;
+    marked += std::to_string(raws.size());
+    marked += ' ';
+    raws.emplace_back(lit);
+    from = close + 1;
+  }
+  if (raws.empty()) return false;
+  marked += text.substr(from);
+  return true;
+}
+
+tok::TokenStream unmark_raw_literals(const tok::TokenStream& lexed,
+                                     const std::vector<std::string>& raws) {
+  std::vector<tok::Token> records = lexed.tokens();
+  for (tok::Token& t : records) {
+    if (!t.is_literal() || !t.text.starts_with(kRawMark)) continue;
+    std::string_view digits = t.text.substr(kRawMark.size());
+    std::size_t n = 0;
+    bool ok = !digits.empty();
+    for (char c : digits) {
+      if (c < '0' || c > '9' || n >= raws.size()) {
+        ok = false;
+        break;
+      }
+      n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (ok && n < raws.size()) t.text = raws[n];
+  }
+  return tok::TokenStream(std::move(records));
 }
 
 }  // namespace
@@ -155,12 +224,16 @@ void check_output(DeriveId id, std::string_view input, const tok::TokenStream& o
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!valid_utf8(text)) return 0;
-  pm::lex::LexResult r = pm::lex::lex(text, tok::kCallSite);
+  std::string marked;
+  std::vector<std::string> raws;
+  bool raw = mark_raw_literals(text, marked, raws);
+  pm::lex::LexResult r = pm::lex::lex(raw ? std::string_view(marked) : text, tok::kCallSite);
   if (!r.ok) return 0;
+  const tok::TokenStream tokens = raw ? unmark_raw_literals(r.tokens, raws) : std::move(r.tokens);
   for (int i = 0; i < pm::lib::kDeriveCount; ++i) {
     auto id = static_cast<DeriveId>(i);
     tok::TokenStream input;
-    input.append(r.tokens);
+    input.append(tokens);
     tok::TokenStream output;
     try {
       output = pm::lib::expand(id, std::move(input));
@@ -169,7 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception& e) {
       finding(id, "exception thrown", e.what());
     }
-    check_output(id, text, output);
+    // An output that copies a literal which does not cook cannot lex back.
+    check_output(id, text, output, !raw);
   }
   return 0;
 }
