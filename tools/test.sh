@@ -2,7 +2,8 @@
 # The whole test suite: installs what a fresh machine lacks, then builds the
 # C++ core with warnings as errors and runs its unit tests, once plainly and
 # once under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes the
-# syntax layer briefly, and runs the tests that go through the Rust compiler.
+# syntax layer and the derives briefly, and runs the tests that go through the
+# Rust compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -30,7 +31,7 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-echo "== Syntax layer: a short libFuzzer run under ASan and UBSan"
+echo "== Syntax layer and derives: short libFuzzer runs under ASan and UBSan"
 bash tools/fuzz.sh "${PM_FUZZ_SECONDS:-60}"
 
 echo "== Through the Rust compiler: pass crates, compile-fail cases, packaging, rustc 1.63"
