@@ -133,7 +133,20 @@ std::string canonical(tok::TokenRange r) {
   return out;
 }
 
+// Every group's record count stays inside its parent.
+bool groups_nest(tok::TokenRange r) {
+  std::vector<const tok::Token*> ends{r.e};
+  for (const tok::Token* t = r.b; t != r.e; ++t) {
+    while (t == ends.back()) ends.pop_back();
+    if (!t->is_group()) continue;
+    if (t->next() > ends.back()) return false;
+    ends.push_back(t->next());
+  }
+  return true;
+}
+
 void check_output(DeriveId id, std::string_view input, const tok::TokenStream& output, bool relex) {
+  if (!groups_nest(output.range())) finding(id, "a group overruns its parent", "");
   std::string printed = tok::render(output.range());
   // Messages about excluded states say so; user text may say it too.
   if (printed.find("nternal error") != std::string::npos &&
