@@ -16,16 +16,19 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(syntax derive)
 build=build/fuzz
 
-seeds_syntax=(tests/fuzz/corpus)
-seeds_derive=(tests/fuzz/corpus_derive tests/fuzz/corpus)
-for t in "${targets[@]}"; do
-  case $t in
-    syntax | derive) ;;
-    *)
-      echo "unknown fuzz target: $t (syntax or derive)" >&2
-      exit 2
-      ;;
+# The seed directories of a target.
+seeds() {
+  case $1 in
+    syntax) echo tests/fuzz/corpus ;;
+    derive) echo tests/fuzz/corpus_derive tests/fuzz/corpus ;;
+    *) return 1 ;;
   esac
+}
+for t in "${targets[@]}"; do
+  if ! seeds "$t" >/dev/null; then
+    echo "unknown fuzz target: $t (syntax or derive)" >&2
+    exit 2
+  fi
 done
 
 if ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
@@ -49,9 +52,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/artifacts"
 pids=()
 for t in "${targets[@]}"; do
-  seeds_var="seeds_${t}[@]"
   mkdir "$work/$t"
-  for dir in "${!seeds_var}"; do
+  for dir in $(seeds "$t"); do
     for f in "$dir"/*; do cp "$f" "$work/$t/$(basename "$dir")-$(basename "$f")"; done
   done
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
