@@ -2,8 +2,7 @@
 # The whole test suite: installs what a fresh machine lacks, then builds the
 # C++ core with warnings as errors and runs its unit tests, once plainly and
 # once under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes the
-# syntax layer and the derives briefly, and runs the tests that go through the
-# Rust compiler.
+# syntax layer briefly, and runs the tests that go through the Rust compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
