@@ -8,7 +8,8 @@
 // The compiler reports a malformed literal and still hands it to the derive
 // as one literal token: '\Q', b'ab', 0b2, 1u9. Our lexer refuses those, so
 // the text may write one between backticks (`0b2`), which becomes a literal
-// token with exactly that text.
+// token with exactly that text. Likewise a fragment that a declarative macro
+// passes on arrives in an invisible group, which the text writes as «...».
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -232,17 +233,71 @@ tok::TokenStream unmark_raw_literals(const tok::TokenStream& lexed,
   return tok::TokenStream(std::move(records));
 }
 
+constexpr std::string_view kOpenMark = "\xC2\xAB";   // «
+constexpr std::string_view kCloseMark = "\xC2\xBB";  // »
+constexpr std::string_view kOpenIdent = "pm_fuzz_invisible_open";
+constexpr std::string_view kCloseIdent = "pm_fuzz_invisible_close";
+
+// Replaces the marks of invisible groups by identifiers the lexer takes;
+// false when the text has none.
+bool mark_invisible_groups(std::string_view text, std::string& marked) {
+  if (text.find(kOpenMark) == text.npos) return false;
+  marked.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    bool open = text.substr(i).starts_with(kOpenMark);
+    if (open || text.substr(i).starts_with(kCloseMark)) {
+      marked += ' ';
+      marked += open ? kOpenIdent : kCloseIdent;
+      marked += ' ';
+      i += kOpenMark.size();
+    } else {
+      marked += text[i++];
+    }
+  }
+  return true;
+}
+
+// Copies `r`, turning the marker identifiers into invisible groups; a group
+// still open at the end of its parent closes there, a stray close is dropped.
+void build_invisible_groups(tok::TokenRange r, tok::TokenStream& out) {
+  std::vector<std::size_t> open;
+  for (const tok::Token* t = r.b; t != r.e; t = t->next()) {
+    if (t->is_ident(kOpenIdent)) {
+      open.push_back(out.open_group(tok::Delim::None, t->span));
+    } else if (t->is_ident(kCloseIdent)) {
+      if (open.empty()) continue;
+      out.close_group(open.back());
+      open.pop_back();
+    } else if (t->is_group()) {
+      std::size_t g = out.open_group(t->delim, t->span, t->open_span, t->close_span);
+      build_invisible_groups(tok::TokenRange::inside(*t), out);
+      out.close_group(g);
+    } else {
+      out.append(*t);
+    }
+  }
+  for (; !open.empty(); open.pop_back()) out.close_group(open.back());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (!valid_utf8(text)) return 0;
+  std::string with_groups;
+  bool invisible = mark_invisible_groups(text, with_groups);
+  if (invisible) text = with_groups;
   std::string marked;
   std::vector<std::string> raws;
   bool raw = mark_raw_literals(text, marked, raws);
   pm::lex::LexResult r = pm::lex::lex(raw ? std::string_view(marked) : text, tok::kCallSite);
   if (!r.ok) return 0;
-  const tok::TokenStream tokens = raw ? unmark_raw_literals(r.tokens, raws) : std::move(r.tokens);
+  tok::TokenStream tokens = raw ? unmark_raw_literals(r.tokens, raws) : std::move(r.tokens);
+  if (invisible) {
+    tok::TokenStream grouped;
+    build_invisible_groups(tokens.range(), grouped);
+    tokens = std::move(grouped);
+  }
   for (int i = 0; i < pm::lib::kDeriveCount; ++i) {
     auto id = static_cast<DeriveId>(i);
     tok::TokenStream input;
