@@ -31,7 +31,7 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-echo "== Syntax layer: a short libFuzzer run under ASan and UBSan"
+echo "== Syntax layer and derives: short libFuzzer runs under ASan and UBSan"
 bash tools/fuzz.sh "${PM_FUZZ_SECONDS:-60}"
 
 echo "== Through the Rust compiler: pass crates, compile-fail cases, packaging, rustc 1.63"

@@ -1,0 +1,2 @@
+#[repr(transparent)]
+enum Single { Only(::core::num::Wrapping<u32>) }
