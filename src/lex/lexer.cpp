@@ -328,15 +328,33 @@ class Lexer {
     return true;
   }
 
-  // "..." and b"..." / c"...": q is the opening quote.
+  // "..." and b"..." / c"...": q is the opening quote. Escapes are checked as
+  // the compiler checks them when it turns text into tokens, so that a string
+  // value which holds a bad escape fails here, not in the compiler after the
+  // derive has returned it.
   bool quoted(std::size_t b, std::size_t q) {
     const std::size_t n = s_.size();
+    const char prefix = q > b ? s_[b] : 0;
     std::size_t p = q + 1;
     for (;;) {
       if (p >= n) return fail("unterminated double quote string", b);
       char c = s_[p];
       if (c == '"') break;
-      p += c == '\\' ? 2 : 1;
+      if (c != '\\') {
+        ++p;
+        continue;
+      }
+      if (p + 1 >= n) return fail("unterminated double quote string", b);
+      const char next = s_[p + 1];
+      if (next == '\n' || (next == '\r' && at(p + 2) == '\n')) {  // a line continuation
+        p += 2;
+        continue;
+      }
+      std::size_t e = escape_end(p, prefix == 'b');
+      // A C string takes both `\x80` and `\u{..}`.
+      if (e == std::string_view::npos && prefix == 'c') e = escape_end(p, next == 'x');
+      if (e == std::string_view::npos) return fail("invalid escape in string literal", b);
+      p = e;
     }
     emit_literal(b, eat_suffix(p + 1));
     return true;

@@ -7,3 +7,11 @@
 //~^^^ ERROR invalid where predicate: cannot parse string into token stream
 //~| SPAN "T: \Q"
 struct S<T>(T);
+
+// A value that cooks but holds a string literal that does not: the derive
+// refuses to split it, as the compiler would.
+#[derive(pelmeth::Zeroable)]
+#[zeroable(bound = "T: X<{\"\\Q\"}>")]
+//~^ ERROR invalid where predicate: cannot parse string into token stream
+//~| SPAN "T: X<{\\"\\\\Q\\"}>"
+struct R<T>(T);

@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Literals, Accepted,
                                               R"##(r"a\" r#"a"b"# r##"a"#"##)##"},
                                          Case{R"(b"x" br"x" br#"x"# c"x" cr"x" cr#"x"#)",
                                               R"(b"x" br"x" br#"x"# c"x" cr"x" cr#"x"#)"},
+                                         Case{R"(b"\xff\0" c"\xff\u{E9}" "\u{10FFFF}\x7f")",
+                                              R"(b"\xff\0" c"\xff\u{E9}" "\u{10FFFF}\x7f")"},
                                          Case{"'€' '中' \"é\\t\"", "'€' '中' \"é\\t\""},
                                          Case{R"("a"b"c")", R"("a"b "c")"}));
 
@@ -112,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"'ab'", 0}, Rejected{"''", 0}, Rejected{"'\\q'", 0}, Rejected{"'\\x80'", 0},
         Rejected{"'\\u{D800}'", 0}, Rejected{"'\\u{}'", 0}, Rejected{"'\t'", 0}, Rejected{"'1", 0},
         Rejected{"b'\\u{41}'", 0},
+        // string escapes that name nothing, refused as the compiler refuses them
+        Rejected{R"(x "a\Tb")", 2}, Rejected{R"("\x80")", 0}, Rejected{R"("\u{D800}")", 0},
+        Rejected{R"(b"\u{41}")", 0}, Rejected{R"(c"\q")", 0}, Rejected{"\"\\", 0},
         // numbers
         Rejected{"0x", 0}, Rejected{"0b_", 0}, Rejected{"1e", 0}, Rejected{"1else", 0},
         Rejected{"2.0e+", 0}, Rejected{"0x1.0", 0}, Rejected{"0b12", 3}, Rejected{"0o8", 2},

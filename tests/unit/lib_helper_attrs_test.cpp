@@ -147,11 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid where predicate: cannot parse string into token stream", "\"T: (\""},
         // The compiler reports a bad escape and still runs the derive: the
         // string has no value, so it splits into nothing.
-        ErrorCase{"#[zeroable(bound = \"T: \\Q\")] struct S;",
-                  "invalid where predicate: cannot parse string into token stream", "\"T: \\Q\""},
-        ErrorCase{"#[zeroable(bound = \"T: Copy\\u{d800}\"x)] struct S;",
+        ErrorCase{R"(#[zeroable(bound = LIT r#""T: \Q""#)] struct S;)",
+                  "invalid where predicate: cannot parse string into token stream", "LIT"},
+        ErrorCase{R"(#[zeroable(bound = LIT r#""T: Copy\u{d800}"x"#)] struct S;)",
+                  "invalid where predicate: cannot parse string into token stream", "LIT"},
+        // A value that cooks but holds a string that does not, as the
+        // compiler would refuse to split it.
+        ErrorCase{R"(#[zeroable(bound = "T: X<{\"\\Q\"}>")] struct S;)",
                   "invalid where predicate: cannot parse string into token stream",
-                  "\"T: Copy\\u{d800}\"x"},
+                  R"("T: X<{\"\\Q\"}>")"},
         ErrorCase{"#[zeroable(bound = \"T: Copy\"x)] struct S;",
                   "invalid where predicate: unexpected suffix `x` on string literal",
                   "\"T: Copy\"x"},

@@ -159,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"#[pelmeth(crate = 1)] struct S;", kNotAString, "<call site>"},
         // The compiler reports a bad escape and still runs the derive: a
         // literal without a value is no string.
-        ErrorCase{"#[pelmeth(crate = \"a\\Tb\")] struct S;", kNotAString, "<call site>"},
-        ErrorCase{"#[pelmeth(crate = \"a\\x80\"abc)] struct S;", kNotAString, "<call site>"},
+        ErrorCase{R"(#[pelmeth(crate = LIT r#""a\Tb""#)] struct S;)", kNotAString, "<call site>"},
+        ErrorCase{R"(#[pelmeth(crate = LIT r#""a\x80"abc"#)] struct S;)", kNotAString,
+                  "<call site>"},
         ErrorCase{"#[pelmeth(crate = \"x\"abc)] struct S;",
                   "Unexpected suffix `abc` on string literal", "<call site>"},
         ErrorCase{"#[pelmeth(crate = \"a b\")] struct S;", "Failed to parse path: \"a b\"",
