@@ -25,3 +25,21 @@ tok::TokenStream to_compile_error(const Error& e) {
 }
 
 }  // namespace pm::syntax
+
+namespace pm::syntax::detail {
+
+Error spent_error;
+
+Error* box_error(Error&& e) { return new Error(std::move(e)); }
+
+Error* clone_error(const Error& e) { return new Error(e); }
+
+void drop_error(Error* e) noexcept {
+  if (e != &spent_error) delete e;
+}
+
+void bad_result_access() {
+  throw InternalError{"internal error: a Result accessed for what it does not hold"};
+}
+
+}  // namespace pm::syntax::detail

@@ -2,9 +2,10 @@
 // error of a run becomes the whole output as one compile_error! invocation.
 #pragma once
 
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "token/token.h"
 
@@ -48,27 +49,91 @@ struct InternalError {
   throw InternalError{"internal error: entered unreachable code"};
 }
 
+namespace detail {
+// The out-of-line half of Result, shared by every T: the Error lives on the
+// heap so that a Result is its value plus one pointer, and the error path
+// costs a call rather than inlined string moves at every return.
+Error* box_error(Error&& e);
+Error* clone_error(const Error& e);
+void drop_error(Error* e) noexcept;
+[[noreturn]] void bad_result_access();
+// What a Result whose Error was moved away points at; never freed.
+extern Error spent_error;
+}  // namespace detail
+
+// An Error in transit from one Result to another: the pointer moves, the
+// Error does not. Made only by Result::take_error (as PM_TRY does).
+struct [[nodiscard]] Failure {
+  Error* boxed;
+};
+
 // A value or one Error. [[nodiscard]] so that an error cannot be dropped by accident.
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
-  Result(Error err) : v_(std::in_place_index<1>, std::move(err)) {}  // NOLINT
+  Result(T value) : err_(nullptr), value_(std::move(value)) {}    // NOLINT: implicit by design
+  Result(Error err) : err_(detail::box_error(std::move(err))) {}  // NOLINT
+  Result(Failure f) noexcept : err_(f.boxed) {}                   // NOLINT
+  Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) : err_(o.err_) {
+    if (err_) {
+      o.err_ = &detail::spent_error;
+    } else {
+      ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
+    }
+  }
+  Result(const Result& o) requires std::is_copy_constructible_v<T>
+      : err_(o.err_ ? detail::clone_error(*o.err_) : nullptr) {
+    if (!err_) ::new (static_cast<void*>(&value_)) T(o.value_);
+  }
+  Result& operator=(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this != &o) {
+      this->~Result();
+      ::new (static_cast<void*>(this)) Result(std::move(o));
+    }
+    return *this;
+  }
+  Result& operator=(const Result& o) requires std::is_copy_constructible_v<T> {
+    if (this != &o) *this = Result(o);
+    return *this;
+  }
+  ~Result() {
+    if (err_) {
+      detail::drop_error(err_);
+    } else {
+      value_.~T();
+    }
+  }
 
-  [[nodiscard]] bool ok() const { return v_.index() == 0; }
+  [[nodiscard]] bool ok() const { return err_ == nullptr; }
   explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
+  T& value() & { return checked(); }
+  const T& value() const& { return checked(); }
+  T&& value() && { return std::move(checked()); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
-  const Error& error() const& { return std::get<1>(v_); }
-  Error&& error() && { return std::get<1>(std::move(v_)); }
+  const Error& error() const& { return *err_or_throw(); }
+  Error&& error() && { return std::move(*err_or_throw()); }
+  // Hands the Error on to a Result of another type, leaving this one spent.
+  Failure take_error() { return {std::exchange(err_, &detail::spent_error)}; }
 
  private:
-  std::variant<T, Error> v_;
+  T& checked() const {
+    if (err_) detail::bad_result_access();
+    return const_cast<T&>(value_);
+  }
+  Error* err_or_throw() const {
+    if (!err_) detail::bad_result_access();
+    return err_;
+  }
+
+  // Null when the value is held. A union member, so that an error does not
+  // construct a T.
+  Error* err_;
+  union {
+    T value_;
+  };
 };
 
 struct Unit {};
@@ -80,12 +145,12 @@ inline Status ok_status() { return Unit{}; }
 // Propagates an error: `PM_TRY(auto x, expr);` or `PM_TRY_STATUS(expr);`.
 #define PM_CONCAT_INNER(a, b) a##b
 #define PM_CONCAT(a, b) PM_CONCAT_INNER(a, b)
-#define PM_TRY(decl, expr)                                                                        \
-  auto PM_CONCAT(pm_try_, __LINE__) = (expr);                                                     \
-  if (!PM_CONCAT(pm_try_, __LINE__).ok()) return std::move(PM_CONCAT(pm_try_, __LINE__)).error(); \
+#define PM_TRY(decl, expr)                                                                  \
+  auto PM_CONCAT(pm_try_, __LINE__) = (expr);                                               \
+  if (!PM_CONCAT(pm_try_, __LINE__).ok()) return PM_CONCAT(pm_try_, __LINE__).take_error(); \
   decl = std::move(PM_CONCAT(pm_try_, __LINE__)).value()
-#define PM_TRY_STATUS(expr)                                             \
-  do {                                                                  \
-    auto pm_try_status_ = (expr);                                       \
-    if (!pm_try_status_.ok()) return std::move(pm_try_status_).error(); \
+#define PM_TRY_STATUS(expr)                                       \
+  do {                                                            \
+    auto pm_try_status_ = (expr);                                 \
+    if (!pm_try_status_.ok()) return pm_try_status_.take_error(); \
   } while (0)
