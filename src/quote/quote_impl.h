@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string_view>
 
 #include "token/token.h"
@@ -34,13 +33,20 @@ enum class Op : std::uint8_t {
   Hole,
 };
 
+// Token text is an offset and a length into the template text rather than a
+// pointer, so that the tables are plain constants with no relocations.
+struct TextRef {
+  std::uint16_t off = 0;
+  std::uint16_t len = 0;
+};
+
 struct TTok {
   Op op = Op::Punct;
   tok::Delim delim = tok::Delim::None;         // Open, Close
   tok::Spacing spacing = tok::Spacing::Alone;  // Punct; Hole: a punct follows at once
   char ch = 0;                                 // Punct
-  std::uint32_t aux = 0;                       // Hole: index of its name; Open/Close: nesting depth
-  std::string_view text;                       // Ident (without r#), Literal, Hole name
+  std::uint16_t aux = 0;                       // Hole: index of its name; Open/Close: nesting depth
+  TextRef text;                                // Ident (without r#), Literal, Hole name
 };
 
 // Why a template was refused (checked by static_assert in Compiled<S>).
@@ -57,6 +63,7 @@ enum class Err : std::uint8_t {
 
 inline constexpr std::uint32_t kMaxDepth = 32;
 inline constexpr std::uint32_t kMaxHoles = 32;
+inline constexpr std::size_t kMaxLength = 0xFFFF;  // what TextRef can address
 
 struct Sizes {
   std::uint32_t tokens = 0;
@@ -102,7 +109,7 @@ constexpr bool is_punct_char(char c) {
 // The one scanner. With `toks`/`names` null it only counts; otherwise it
 // writes exactly the counted number of entries. Loops only, no recursion, so
 // that long templates stay cheap to compile.
-constexpr Sizes scan(std::string_view s, TTok* toks, std::string_view* names) {
+constexpr Sizes scan(std::string_view s, TTok* toks, TextRef* names) {
   Sizes z;
   std::array<tok::Delim, kMaxDepth> open{};
   std::array<std::string_view, kMaxHoles> seen{};  // distinct hole names so far
@@ -132,6 +139,9 @@ constexpr Sizes scan(std::string_view s, TTok* toks, std::string_view* names) {
       return tok::Spacing::Joint;
     return tok::Spacing::Alone;
   };
+  auto ref = [](std::size_t at, std::size_t len) {
+    return TextRef{static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(len)};
+  };
   auto ident_end = [&](std::size_t i) {
     while (i < n && is_ident_continue(s[i])) ++i;
     return i;
@@ -149,51 +159,51 @@ constexpr Sizes scan(std::string_view s, TTok* toks, std::string_view* names) {
       if (idx == z.holes) {
         if (z.holes == kMaxHoles) return fail(Err::TooManyHoles, i);
         seen[z.holes++] = name;
-        if (names) names[idx] = name;
+        if (names) names[idx] = ref(i + 1, e - i - 1);
       }
-      emit({Op::Hole, tok::Delim::None, joint_after(e), 0, idx, name});
+      emit({Op::Hole, tok::Delim::None, joint_after(e), 0, static_cast<std::uint16_t>(idx),
+            ref(i + 1, e - i - 1)});
       i = e;
     } else if (is_ident_start(c)) {
       const std::size_t e = ident_end(i);
       const std::string_view word = s.substr(i, e - i);
       if (word == "r" && e + 1 < n && s[e] == '#' && is_ident_start(s[e + 1])) {
         const std::size_t re = ident_end(e + 1);
-        emit({Op::RawIdent, tok::Delim::None, tok::Spacing::Alone, 0, 0,
-              s.substr(e + 1, re - e - 1)});
+        emit({Op::RawIdent, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(e + 1, re - e - 1)});
         i = re;
         continue;
       }
       if (e < n && (s[e] == '"' || s[e] == '\''))
         return fail(Err::Unsupported, i);  // b"..", r"..", c'..'
-      emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, word});
+      emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, e - i)});
       i = e;
     } else if (c >= '0' && c <= '9') {
       const std::size_t e = ident_end(i);
       if (e + 1 < n && s[e] == '.' && s[e + 1] >= '0' && s[e + 1] <= '9') {
         return fail(Err::Unsupported, i);  // float literals
       }
-      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, e - i)});
+      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, e - i)});
       i = e;
     } else if (c == '"') {
       std::size_t e = i + 1;
       while (e < n && s[e] != '"') e += s[e] == '\\' ? 2 : 1;
       if (e >= n) return fail(Err::Unterminated, i);
-      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, e + 1 - i)});
+      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, e + 1 - i)});
       i = e + 1;
     } else if (c == '\'') {
       if (i + 1 < n && s[i + 1] == '\\') {  // '\n', '\'', '\u{..}'
         std::size_t e = i + 3;
         while (e < n && s[e] != '\'') ++e;
         if (e >= n) return fail(Err::Unterminated, i);
-        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, e + 1 - i)});
+        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, e + 1 - i)});
         i = e + 1;
       } else if (i + 2 < n && s[i + 2] == '\'') {  // 'x'
-        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, 3)});
+        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, 3)});
         i += 3;
       } else if (i + 1 < n && is_ident_start(s[i + 1])) {  // 'a
         const std::size_t e = ident_end(i + 1);
         emit({Op::Punct, tok::Delim::None, tok::Spacing::Joint, '\'', 0, {}});
-        emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i + 1, e - i - 1)});
+        emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i + 1, e - i - 1)});
         i = e;
       } else {
         return fail(Err::BadLifetime, i);
@@ -204,7 +214,7 @@ constexpr Sizes scan(std::string_view s, TTok* toks, std::string_view* names) {
                            : c == '[' ? tok::Delim::Bracket
                                       : tok::Delim::Brace;
       open[depth] = d;
-      emit({Op::Open, d, tok::Spacing::Alone, 0, depth, {}});
+      emit({Op::Open, d, tok::Spacing::Alone, 0, static_cast<std::uint16_t>(depth), {}});
       ++depth;
       ++i;
     } else if (c == ')' || c == ']' || c == '}') {
@@ -213,7 +223,7 @@ constexpr Sizes scan(std::string_view s, TTok* toks, std::string_view* names) {
                                       : tok::Delim::Brace;
       if (depth == 0 || open[depth - 1] != d) return fail(Err::Unbalanced, i);
       --depth;
-      emit({Op::Close, d, tok::Spacing::Alone, 0, depth, {}});
+      emit({Op::Close, d, tok::Spacing::Alone, 0, static_cast<std::uint16_t>(depth), {}});
       ++i;
     } else if (c == '/' && i + 1 < n && (s[i + 1] == '/' || s[i + 1] == '*')) {
       return fail(Err::Unsupported, i);  // comments
@@ -237,7 +247,7 @@ constexpr Sizes scan(std::string_view s, TTok* toks, std::string_view* names) {
 template <std::size_t N, std::size_t H>
 struct Tables {
   std::array<TTok, N> toks{};
-  std::array<std::string_view, H> names{};
+  std::array<TextRef, H> names{};
 };
 
 template <std::size_t N, std::size_t H>
@@ -247,8 +257,19 @@ constexpr Tables<N, H> build(std::string_view s) {
   return t;
 }
 
+// What replay needs of one compiled template.
+struct Program {
+  const char* source;
+  std::uint32_t source_len;
+  std::uint32_t tokens;
+  std::uint32_t holes;
+  const TTok* toks;
+  const TextRef* names;
+};
+
 template <FixedString S>
 struct Compiled {
+  static_assert(S.view().size() <= kMaxLength, "quote template: too long");
   static constexpr Sizes sizes = scan(S.view(), nullptr, nullptr);
   static_assert(sizes.err != Err::UnknownChar,
                 "quote template: a character that no Rust token starts with");
@@ -262,25 +283,31 @@ struct Compiled {
                 "quote template: comments, float literals and prefixed literals are not supported");
   static constexpr Tables<sizes.tokens, sizes.holes> tables =
       build<sizes.tokens, sizes.holes>(S.view());
+  static constexpr Program program{S.chars,
+                                   static_cast<std::uint32_t>(S.view().size()),
+                                   sizes.tokens,
+                                   sizes.holes,
+                                   tables.toks.data(),
+                                   tables.names.data()};
 };
 
 // The run-time half, shared by every template (quote.cpp).
-void replay(tok::TokenStream& out, std::string_view source, std::span<const TTok> toks,
-            std::span<const std::string_view> names, tok::SpanId span,
+void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
             std::initializer_list<Hole> holes);
 
 }  // namespace detail
 
+// Inlined so that a template costs its caller one call into replay and no
+// function of its own.
 template <FixedString S>
-void quote(tok::TokenStream& out, std::initializer_list<Hole> holes) {
-  using C = detail::Compiled<S>;
-  detail::replay(out, S.view(), C::tables.toks, C::tables.names, tok::kCallSite, holes);
+[[gnu::always_inline]] inline void quote(tok::TokenStream& out, std::initializer_list<Hole> holes) {
+  detail::replay(out, detail::Compiled<S>::program, tok::kCallSite, holes);
 }
 
 template <FixedString S>
-void quote_spanned(tok::TokenStream& out, tok::SpanId span, std::initializer_list<Hole> holes) {
-  using C = detail::Compiled<S>;
-  detail::replay(out, S.view(), C::tables.toks, C::tables.names, span, holes);
+[[gnu::always_inline]] inline void quote_spanned(tok::TokenStream& out, tok::SpanId span,
+                                                 std::initializer_list<Hole> holes) {
+  detail::replay(out, detail::Compiled<S>::program, span, holes);
 }
 
 }  // namespace pm::quote
