@@ -18,22 +18,22 @@ struct Error {
   SpanId start = tok::kCallSite;
   SpanId end = tok::kCallSite;
 
+  // Each factory also takes a literal as it is, so that a call site does not
+  // build and destroy a std::string of its own.
   // At the call site.
-  static Error call_site(std::string message) {
-    return {std::move(message), tok::kCallSite, tok::kCallSite};
-  }
+  static Error call_site(std::string message);
+  static Error call_site(const char* message);
   // At one token (a group's opening delimiter).
-  static Error at(const tok::Token& t, std::string message) {
-    return {std::move(message), t.error_span(), t.error_span()};
-  }
+  static Error at(const tok::Token& t, std::string message);
+  static Error at(const tok::Token& t, const char* message);
   // From the first token of a range to its last top-level token tree (a group
   // as a whole ends at its close delimiter). An empty range gives the call site.
   static Error spanning(tok::TokenRange r, std::string message);
+  static Error spanning(tok::TokenRange r, const char* message);
   static Error spanning(const tok::Token& first, const tok::Token& last, std::string message);
   // At a span.
-  static Error at_span(SpanId span, std::string message) {
-    return {std::move(message), span, span};
-  }
+  static Error at_span(SpanId span, std::string message);
+  static Error at_span(SpanId span, const char* message);
 };
 
 // Renders `::core::compile_error! { "message" }`: the start span on
@@ -67,14 +67,40 @@ struct [[nodiscard]] Failure {
   Error* boxed;
 };
 
+namespace detail {
+// What every Result holds whatever its T, so that these members exist once
+// rather than once per T: null when the value is held, else the Error.
+class ResultBase {
+ public:
+  [[nodiscard]] bool ok() const { return err_ == nullptr; }
+  explicit operator bool() const { return ok(); }
+  const Error& error() const& { return *err_or_throw(); }
+  Error&& error() && { return std::move(*err_or_throw()); }
+  // Hands the Error on to a Result of another type, leaving this one spent.
+  Failure take_error() { return {std::exchange(err_, &spent_error)}; }
+
+ protected:
+  explicit ResultBase(Error* err) : err_(err) {}
+  ResultBase(const ResultBase&) = default;
+  ResultBase& operator=(const ResultBase&) = default;
+  ~ResultBase() = default;
+  Error* err_or_throw() const {
+    if (!err_) bad_result_access();
+    return err_;
+  }
+
+  Error* err_;
+};
+}  // namespace detail
+
 // A value or one Error. [[nodiscard]] so that an error cannot be dropped by accident.
 template <class T>
-class [[nodiscard]] Result {
+class [[nodiscard]] Result : public detail::ResultBase {
  public:
-  Result(T value) : err_(nullptr), value_(std::move(value)) {}    // NOLINT: implicit by design
-  Result(Error err) : err_(detail::box_error(std::move(err))) {}  // NOLINT
-  Result(Failure f) noexcept : err_(f.boxed) {}                   // NOLINT
-  Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) : err_(o.err_) {
+  Result(T value) : ResultBase(nullptr), value_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(Error err) : ResultBase(detail::box_error(std::move(err))) {}  // NOLINT
+  Result(Failure f) noexcept : ResultBase(f.boxed) {}                   // NOLINT
+  Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) : ResultBase(o.err_) {
     if (err_) {
       o.err_ = &detail::spent_error;
     } else {
@@ -82,7 +108,7 @@ class [[nodiscard]] Result {
     }
   }
   Result(const Result& o) requires std::is_copy_constructible_v<T>
-      : err_(o.err_ ? detail::clone_error(*o.err_) : nullptr) {
+      : ResultBase(o.err_ ? detail::clone_error(*o.err_) : nullptr) {
     if (!err_) ::new (static_cast<void*>(&value_)) T(o.value_);
   }
   Result& operator=(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
@@ -104,8 +130,6 @@ class [[nodiscard]] Result {
     }
   }
 
-  [[nodiscard]] bool ok() const { return err_ == nullptr; }
-  explicit operator bool() const { return ok(); }
   T& value() & { return checked(); }
   const T& value() const& { return checked(); }
   T&& value() && { return std::move(checked()); }
@@ -113,24 +137,14 @@ class [[nodiscard]] Result {
   const T& operator*() const& { return value(); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
-  const Error& error() const& { return *err_or_throw(); }
-  Error&& error() && { return std::move(*err_or_throw()); }
-  // Hands the Error on to a Result of another type, leaving this one spent.
-  Failure take_error() { return {std::exchange(err_, &detail::spent_error)}; }
 
  private:
   T& checked() const {
     if (err_) detail::bad_result_access();
     return const_cast<T&>(value_);
   }
-  Error* err_or_throw() const {
-    if (!err_) detail::bad_result_access();
-    return err_;
-  }
 
-  // Null when the value is held. A union member, so that an error does not
-  // construct a T.
-  Error* err_;
+  // A union member, so that an error does not construct a T.
   union {
     T value_;
   };
