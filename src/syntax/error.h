@@ -21,19 +21,20 @@ struct Error {
   // Each factory also takes a literal as it is, so that a call site does not
   // build and destroy a std::string of its own.
   // At the call site.
-  static Error call_site(std::string message);
-  static Error call_site(const char* message);
+  [[gnu::cold]] static Error call_site(std::string message);
+  [[gnu::cold]] static Error call_site(const char* message);
   // At one token (a group's opening delimiter).
-  static Error at(const tok::Token& t, std::string message);
-  static Error at(const tok::Token& t, const char* message);
+  [[gnu::cold]] static Error at(const tok::Token& t, std::string message);
+  [[gnu::cold]] static Error at(const tok::Token& t, const char* message);
   // From the first token of a range to its last top-level token tree (a group
   // as a whole ends at its close delimiter). An empty range gives the call site.
-  static Error spanning(tok::TokenRange r, std::string message);
-  static Error spanning(tok::TokenRange r, const char* message);
-  static Error spanning(const tok::Token& first, const tok::Token& last, std::string message);
+  [[gnu::cold]] static Error spanning(tok::TokenRange r, std::string message);
+  [[gnu::cold]] static Error spanning(tok::TokenRange r, const char* message);
+  [[gnu::cold]] static Error spanning(const tok::Token& first, const tok::Token& last,
+                                      std::string message);
   // At a span.
-  static Error at_span(SpanId span, std::string message);
-  static Error at_span(SpanId span, const char* message);
+  [[gnu::cold]] static Error at_span(SpanId span, std::string message);
+  [[gnu::cold]] static Error at_span(SpanId span, const char* message);
 };
 
 // Renders `::core::compile_error! { "message" }`: the start span on
@@ -53,10 +54,10 @@ namespace detail {
 // The out-of-line half of Result, shared by every T: the Error lives on the
 // heap so that a Result is its value plus one pointer, and the error path
 // costs a call rather than inlined string moves at every return.
-Error* box_error(Error&& e);
-Error* clone_error(const Error& e);
+[[gnu::cold]] Error* box_error(Error&& e);
+[[gnu::cold]] Error* clone_error(const Error& e);
 void drop_error(Error* e) noexcept;
-[[noreturn]] void bad_result_access();
+[[noreturn, gnu::cold]] void bad_result_access();
 // What a Result whose Error was moved away points at; never freed.
 extern Error spent_error;
 }  // namespace detail
