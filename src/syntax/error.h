@@ -98,7 +98,11 @@ class ResultBase {
 template <class T>
 class [[nodiscard]] Result : public detail::ResultBase {
  public:
-  Result(T value) : ResultBase(nullptr), value_(std::move(value)) {}  // NOLINT: implicit by design
+  // By reference rather than by value: `return value;` moves once, with no
+  // parameter left to destroy at every return site.
+  Result(T&& value)
+      : ResultBase(nullptr), value_(std::move(value)) {}          // NOLINT: implicit by design
+  Result(const T& value) : ResultBase(nullptr), value_(value) {}  // NOLINT
   Result(Error err) : ResultBase(detail::box_error(std::move(err))) {}  // NOLINT
   Result(Failure f) noexcept : ResultBase(f.boxed) {}                   // NOLINT
   Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) : ResultBase(o.err_) {
