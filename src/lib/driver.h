@@ -87,9 +87,10 @@ syntax::Result<tok::TokenStream> derive_marker_trait_inner(syntax::DeriveInput& 
 }
 
 // The driver's output, or its error as compile-error tokens: the one place
-// where a marker-trait derive renders an error.
+// where a marker-trait derive renders an error. The run takes the input over
+// (by reference, so that no entry moves it into a copy of its own).
 template <class R>
-tok::TokenStream derive_marker_trait(syntax::DeriveInput input) {
+tok::TokenStream derive_marker_trait(syntax::DeriveInput&& input) {
   return detail::output_or_compile_error(derive_marker_trait_inner<R>(input));
 }
 
