@@ -106,141 +106,186 @@ constexpr bool is_punct_char(char c) {
   }
 }
 
+constexpr std::size_t ident_end(const char* s, std::size_t n, std::size_t i) {
+  while (i < n && is_ident_continue(s[i])) ++i;
+  return i;
+}
+
+// A punctuation character is joint when a punctuation token follows at once,
+// as the lexer decides it: another punct char, a '#' that is not a hole, or
+// the apostrophe of a lifetime (not of a character literal). Directly before
+// a hole it is decided at run time by the value's first token; likewise a
+// value's last punctuation becomes joint when one follows the hole at once.
+constexpr tok::Spacing joint_after(const char* s, std::size_t n, std::size_t i) {
+  if (i >= n) return tok::Spacing::Alone;
+  const char c = s[i];
+  if (is_punct_char(c)) return tok::Spacing::Joint;
+  if (c == '#') {  // a literal '#', not a hole
+    return i + 1 < n && is_ident_start(s[i + 1]) ? tok::Spacing::Alone : tok::Spacing::Joint;
+  }
+  if (c == '\'' && i + 1 < n && is_ident_start(s[i + 1]) && !(i + 2 < n && s[i + 2] == '\''))
+    return tok::Spacing::Joint;
+  return tok::Spacing::Alone;
+}
+
+constexpr TextRef text_ref(std::size_t at, std::size_t len) {
+  return {static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(len)};
+}
+
 // The one scanner. With `toks`/`names` null it only counts; otherwise it
-// writes exactly the counted number of entries. Loops only, no recursion, so
-// that long templates stay cheap to compile.
-constexpr Sizes scan(std::string_view s, TTok* toks, TextRef* names) {
+// writes exactly the counted number of entries. Loops only, no recursion, and
+// plain indices rather than views and closures: the compiler evaluates it for
+// every template, and that is what it evaluates fastest.
+constexpr Sizes scan(std::string_view text, TTok* toks, TextRef* names) {
   Sizes z;
-  std::array<tok::Delim, kMaxDepth> open{};
-  std::array<std::string_view, kMaxHoles> seen{};  // distinct hole names so far
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  tok::Delim open[kMaxDepth]{};
+  TextRef seen[kMaxHoles]{};  // distinct hole names so far
   std::uint32_t depth = 0;
-  const std::size_t n = s.size();
-  auto fail = [&](Err e, std::size_t at) {
-    z.err = e;
-    z.err_at = static_cast<std::uint32_t>(at);
-    return z;
-  };
-  auto emit = [&](const TTok& t) {
-    if (toks) toks[z.tokens] = t;
-    ++z.tokens;
-  };
-  // A punctuation character is joint when a punctuation token follows at once,
-  // as the lexer decides it: another punct char, a '#' that is not a hole, or
-  // the apostrophe of a lifetime (not of a character literal). Directly before
-  // a hole it is decided at run time by the value's first token; likewise a
-  // value's last punctuation becomes joint when one follows the hole at once.
-  auto joint_after = [&](std::size_t i) {
-    if (i >= n) return tok::Spacing::Alone;
-    if (is_punct_char(s[i])) return tok::Spacing::Joint;
-    if (s[i] == '#') {  // a literal '#', not a hole
-      return i + 1 < n && is_ident_start(s[i + 1]) ? tok::Spacing::Alone : tok::Spacing::Joint;
-    }
-    if (s[i] == '\'' && i + 1 < n && is_ident_start(s[i + 1]) && !(i + 2 < n && s[i + 2] == '\''))
-      return tok::Spacing::Joint;
-    return tok::Spacing::Alone;
-  };
-  auto ref = [](std::size_t at, std::size_t len) {
-    return TextRef{static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(len)};
-  };
-  auto ident_end = [&](std::size_t i) {
-    while (i < n && is_ident_continue(s[i])) ++i;
-    return i;
-  };
   std::size_t i = 0;
   while (i < n) {
     const char c = s[i];
+    TTok t;
+    std::size_t next = i + 1;
     if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
       ++i;
-    } else if (c == '#' && i + 1 < n && is_ident_start(s[i + 1])) {
-      const std::size_t e = ident_end(i + 1);
-      const std::string_view name = s.substr(i + 1, e - i - 1);
+      continue;
+    }
+    if (c == '#' && i + 1 < n && is_ident_start(s[i + 1])) {
+      next = ident_end(s, n, i + 1);
+      const std::size_t len = next - i - 1;
       std::uint32_t idx = 0;
-      while (idx < z.holes && seen[idx] != name) ++idx;
+      for (; idx < z.holes; ++idx) {
+        if (seen[idx].len != len) continue;
+        std::size_t k = 0;
+        while (k < len && s[seen[idx].off + k] == s[i + 1 + k]) ++k;
+        if (k == len) break;
+      }
       if (idx == z.holes) {
-        if (z.holes == kMaxHoles) return fail(Err::TooManyHoles, i);
-        seen[z.holes++] = name;
-        if (names) names[idx] = ref(i + 1, e - i - 1);
+        if (z.holes == kMaxHoles) {
+          z.err = Err::TooManyHoles;
+          z.err_at = static_cast<std::uint32_t>(i);
+          return z;
+        }
+        seen[z.holes++] = text_ref(i + 1, len);
+        if (names) names[idx] = text_ref(i + 1, len);
       }
-      emit({Op::Hole, tok::Delim::None, joint_after(e), 0, static_cast<std::uint16_t>(idx),
-            ref(i + 1, e - i - 1)});
-      i = e;
+      t = {Op::Hole,
+           tok::Delim::None,
+           joint_after(s, n, next),
+           0,
+           static_cast<std::uint16_t>(idx),
+           text_ref(i + 1, len)};
     } else if (is_ident_start(c)) {
-      const std::size_t e = ident_end(i);
-      const std::string_view word = s.substr(i, e - i);
-      if (word == "r" && e + 1 < n && s[e] == '#' && is_ident_start(s[e + 1])) {
-        const std::size_t re = ident_end(e + 1);
-        emit({Op::RawIdent, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(e + 1, re - e - 1)});
-        i = re;
-        continue;
+      next = ident_end(s, n, i);
+      if (next == i + 1 && c == 'r' && next + 1 < n && s[next] == '#' &&
+          is_ident_start(s[next + 1])) {
+        const std::size_t raw_end = ident_end(s, n, next + 1);
+        t = {Op::RawIdent,
+             tok::Delim::None,
+             tok::Spacing::Alone,
+             0,
+             0,
+             text_ref(next + 1, raw_end - next - 1)};
+        next = raw_end;
+      } else if (next < n && (s[next] == '"' || s[next] == '\'')) {
+        z.err = Err::Unsupported;  // b"..", r"..", c'..'
+        z.err_at = static_cast<std::uint32_t>(i);
+        return z;
+      } else {
+        t = {Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
       }
-      if (e < n && (s[e] == '"' || s[e] == '\''))
-        return fail(Err::Unsupported, i);  // b"..", r"..", c'..'
-      emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, e - i)});
-      i = e;
     } else if (c >= '0' && c <= '9') {
-      const std::size_t e = ident_end(i);
-      if (e + 1 < n && s[e] == '.' && s[e + 1] >= '0' && s[e + 1] <= '9') {
-        return fail(Err::Unsupported, i);  // float literals
+      next = ident_end(s, n, i);
+      if (next + 1 < n && s[next] == '.' && s[next + 1] >= '0' && s[next + 1] <= '9') {
+        z.err = Err::Unsupported;  // float literals
+        z.err_at = static_cast<std::uint32_t>(i);
+        return z;
       }
-      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, e - i)});
-      i = e;
+      t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
     } else if (c == '"') {
       std::size_t e = i + 1;
       while (e < n && s[e] != '"') e += s[e] == '\\' ? 2 : 1;
-      if (e >= n) return fail(Err::Unterminated, i);
-      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, e + 1 - i)});
-      i = e + 1;
+      if (e >= n) {
+        z.err = Err::Unterminated;
+        z.err_at = static_cast<std::uint32_t>(i);
+        return z;
+      }
+      next = e + 1;
+      t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
     } else if (c == '\'') {
       if (i + 1 < n && s[i + 1] == '\\') {  // '\n', '\'', '\u{..}'
         std::size_t e = i + 3;
         while (e < n && s[e] != '\'') ++e;
-        if (e >= n) return fail(Err::Unterminated, i);
-        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, e + 1 - i)});
-        i = e + 1;
+        if (e >= n) {
+          z.err = Err::Unterminated;
+          z.err_at = static_cast<std::uint32_t>(i);
+          return z;
+        }
+        next = e + 1;
+        t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
       } else if (i + 2 < n && s[i + 2] == '\'') {  // 'x'
-        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i, 3)});
-        i += 3;
-      } else if (i + 1 < n && is_ident_start(s[i + 1])) {  // 'a
-        const std::size_t e = ident_end(i + 1);
-        emit({Op::Punct, tok::Delim::None, tok::Spacing::Joint, '\'', 0, {}});
-        emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, ref(i + 1, e - i - 1)});
-        i = e;
+        next = i + 3;
+        t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, 3)};
+      } else if (i + 1 < n && is_ident_start(s[i + 1])) {  // 'a: the apostrophe, then the name
+        if (toks) toks[z.tokens] = {Op::Punct, tok::Delim::None, tok::Spacing::Joint, '\'', 0, {}};
+        ++z.tokens;
+        next = ident_end(s, n, i + 1);
+        t = {Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i + 1, next - i - 1)};
       } else {
-        return fail(Err::BadLifetime, i);
+        z.err = Err::BadLifetime;
+        z.err_at = static_cast<std::uint32_t>(i);
+        return z;
       }
     } else if (c == '(' || c == '[' || c == '{') {
-      if (depth == kMaxDepth) return fail(Err::TooDeep, i);
+      if (depth == kMaxDepth) {
+        z.err = Err::TooDeep;
+        z.err_at = static_cast<std::uint32_t>(i);
+        return z;
+      }
       const tok::Delim d = c == '('   ? tok::Delim::Paren
                            : c == '[' ? tok::Delim::Bracket
                                       : tok::Delim::Brace;
       open[depth] = d;
-      emit({Op::Open, d, tok::Spacing::Alone, 0, static_cast<std::uint16_t>(depth), {}});
+      t = {Op::Open, d, tok::Spacing::Alone, 0, static_cast<std::uint16_t>(depth), {}};
       ++depth;
-      ++i;
     } else if (c == ')' || c == ']' || c == '}') {
       const tok::Delim d = c == ')'   ? tok::Delim::Paren
                            : c == ']' ? tok::Delim::Bracket
                                       : tok::Delim::Brace;
-      if (depth == 0 || open[depth - 1] != d) return fail(Err::Unbalanced, i);
+      if (depth == 0 || open[depth - 1] != d) {
+        z.err = Err::Unbalanced;
+        z.err_at = static_cast<std::uint32_t>(i);
+        return z;
+      }
       --depth;
-      emit({Op::Close, d, tok::Spacing::Alone, 0, static_cast<std::uint16_t>(depth), {}});
-      ++i;
+      t = {Op::Close, d, tok::Spacing::Alone, 0, static_cast<std::uint16_t>(depth), {}};
     } else if (c == '/' && i + 1 < n && (s[i + 1] == '/' || s[i + 1] == '*')) {
-      return fail(Err::Unsupported, i);  // comments
+      z.err = Err::Unsupported;  // comments
+      z.err_at = static_cast<std::uint32_t>(i);
+      return z;
     } else if (is_punct_char(c) || c == '#') {
       const bool before_hole = i + 2 < n && s[i + 1] == '#' && is_ident_start(s[i + 2]);
-      emit({before_hole ? Op::PunctBeforeHole : Op::Punct,
-            tok::Delim::None,
-            before_hole ? tok::Spacing::Alone : joint_after(i + 1),
-            c,
-            0,
-            {}});
-      ++i;
+      t = {before_hole ? Op::PunctBeforeHole : Op::Punct,
+           tok::Delim::None,
+           before_hole ? tok::Spacing::Alone : joint_after(s, n, i + 1),
+           c,
+           0,
+           {}};
     } else {
-      return fail(Err::UnknownChar, i);
+      z.err = Err::UnknownChar;
+      z.err_at = static_cast<std::uint32_t>(i);
+      return z;
     }
+    if (toks) toks[z.tokens] = t;
+    ++z.tokens;
+    i = next;
   }
-  if (depth != 0) return fail(Err::Unbalanced, n);
+  if (depth != 0) {
+    z.err = Err::Unbalanced;
+    z.err_at = static_cast<std::uint32_t>(n);
+  }
   return z;
 }
 
