@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -64,14 +63,21 @@ void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!have[i]) misuse("no value is bound to the hole", text(names[i]), source);
   }
-  // A value that points into `out` itself would dangle once `out` grows.
-  std::optional<tok::TokenStream> copies[kMaxHoles];
+  // A value that points into `out` itself would dangle once `out` grows: such
+  // values are copied into one side stream first, and their ranges taken
+  // once it has stopped growing.
+  tok::TokenStream copies;
+  std::array<std::uint32_t, kMaxHoles> copied_at{};  // 1 + offset into `copies`, or 0
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (points_into(out, bound[i])) {
-      copies[i].emplace();
-      copies[i]->append(bound[i]);
-      bound[i] = copies[i]->range();
+      copied_at[i] = static_cast<std::uint32_t>(copies.records() + 1);
+      copies.append(bound[i]);
     }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (copied_at[i] == 0) continue;
+    const tok::Token* b = copies.data() + (copied_at[i] - 1);
+    bound[i] = {b, b + bound[i].records()};
   }
 
   std::array<std::size_t, kMaxDepth> groups{};
