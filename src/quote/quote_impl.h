@@ -132,6 +132,12 @@ constexpr TextRef text_ref(std::size_t at, std::size_t len) {
   return {static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(len)};
 }
 
+constexpr Sizes failed(Sizes z, Err e, std::size_t at) {
+  z.err = e;
+  z.err_at = static_cast<std::uint32_t>(at);
+  return z;
+}
+
 // The one scanner. With `toks`/`names` null it only counts; otherwise it
 // writes exactly the counted number of entries. Loops only, no recursion, and
 // plain indices rather than views and closures: the compiler evaluates it for
@@ -163,11 +169,7 @@ constexpr Sizes scan(std::string_view text, TTok* toks, TextRef* names) {
         if (k == len) break;
       }
       if (idx == z.holes) {
-        if (z.holes == kMaxHoles) {
-          z.err = Err::TooManyHoles;
-          z.err_at = static_cast<std::uint32_t>(i);
-          return z;
-        }
+        if (z.holes == kMaxHoles) return failed(z, Err::TooManyHoles, i);
         seen[z.holes++] = text_ref(i + 1, len);
         if (names) names[idx] = text_ref(i + 1, len);
       }
@@ -190,39 +192,26 @@ constexpr Sizes scan(std::string_view text, TTok* toks, TextRef* names) {
              text_ref(next + 1, raw_end - next - 1)};
         next = raw_end;
       } else if (next < n && (s[next] == '"' || s[next] == '\'')) {
-        z.err = Err::Unsupported;  // b"..", r"..", c'..'
-        z.err_at = static_cast<std::uint32_t>(i);
-        return z;
+        return failed(z, Err::Unsupported, i);  // b"..", r"..", c'..'
       } else {
         t = {Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
       }
     } else if (c >= '0' && c <= '9') {
       next = ident_end(s, n, i);
-      if (next + 1 < n && s[next] == '.' && s[next + 1] >= '0' && s[next + 1] <= '9') {
-        z.err = Err::Unsupported;  // float literals
-        z.err_at = static_cast<std::uint32_t>(i);
-        return z;
-      }
+      if (next + 1 < n && s[next] == '.' && s[next + 1] >= '0' && s[next + 1] <= '9')
+        return failed(z, Err::Unsupported, i);  // float literals
       t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
     } else if (c == '"') {
       std::size_t e = i + 1;
       while (e < n && s[e] != '"') e += s[e] == '\\' ? 2 : 1;
-      if (e >= n) {
-        z.err = Err::Unterminated;
-        z.err_at = static_cast<std::uint32_t>(i);
-        return z;
-      }
+      if (e >= n) return failed(z, Err::Unterminated, i);
       next = e + 1;
       t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
     } else if (c == '\'') {
       if (i + 1 < n && s[i + 1] == '\\') {  // '\n', '\'', '\u{..}'
         std::size_t e = i + 3;
         while (e < n && s[e] != '\'') ++e;
-        if (e >= n) {
-          z.err = Err::Unterminated;
-          z.err_at = static_cast<std::uint32_t>(i);
-          return z;
-        }
+        if (e >= n) return failed(z, Err::Unterminated, i);
         next = e + 1;
         t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
       } else if (i + 2 < n && s[i + 2] == '\'') {  // 'x'
@@ -234,16 +223,10 @@ constexpr Sizes scan(std::string_view text, TTok* toks, TextRef* names) {
         next = ident_end(s, n, i + 1);
         t = {Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i + 1, next - i - 1)};
       } else {
-        z.err = Err::BadLifetime;
-        z.err_at = static_cast<std::uint32_t>(i);
-        return z;
+        return failed(z, Err::BadLifetime, i);
       }
     } else if (c == '(' || c == '[' || c == '{') {
-      if (depth == kMaxDepth) {
-        z.err = Err::TooDeep;
-        z.err_at = static_cast<std::uint32_t>(i);
-        return z;
-      }
+      if (depth == kMaxDepth) return failed(z, Err::TooDeep, i);
       const tok::Delim d = c == '('   ? tok::Delim::Paren
                            : c == '[' ? tok::Delim::Bracket
                                       : tok::Delim::Brace;
@@ -254,17 +237,11 @@ constexpr Sizes scan(std::string_view text, TTok* toks, TextRef* names) {
       const tok::Delim d = c == ')'   ? tok::Delim::Paren
                            : c == ']' ? tok::Delim::Bracket
                                       : tok::Delim::Brace;
-      if (depth == 0 || open[depth - 1] != d) {
-        z.err = Err::Unbalanced;
-        z.err_at = static_cast<std::uint32_t>(i);
-        return z;
-      }
+      if (depth == 0 || open[depth - 1] != d) return failed(z, Err::Unbalanced, i);
       --depth;
       t = {Op::Close, d, tok::Spacing::Alone, 0, static_cast<std::uint16_t>(depth), {}};
     } else if (c == '/' && i + 1 < n && (s[i + 1] == '/' || s[i + 1] == '*')) {
-      z.err = Err::Unsupported;  // comments
-      z.err_at = static_cast<std::uint32_t>(i);
-      return z;
+      return failed(z, Err::Unsupported, i);  // comments
     } else if (is_punct_char(c) || c == '#') {
       const bool before_hole = i + 2 < n && s[i + 1] == '#' && is_ident_start(s[i + 2]);
       t = {before_hole ? Op::PunctBeforeHole : Op::Punct,
@@ -274,19 +251,13 @@ constexpr Sizes scan(std::string_view text, TTok* toks, TextRef* names) {
            0,
            {}};
     } else {
-      z.err = Err::UnknownChar;
-      z.err_at = static_cast<std::uint32_t>(i);
-      return z;
+      return failed(z, Err::UnknownChar, i);
     }
     if (toks) toks[z.tokens] = t;
     ++z.tokens;
     i = next;
   }
-  if (depth != 0) {
-    z.err = Err::Unbalanced;
-    z.err_at = static_cast<std::uint32_t>(n);
-  }
-  return z;
+  return depth == 0 ? z : failed(z, Err::Unbalanced, n);
 }
 
 template <std::size_t N, std::size_t H>
