@@ -50,6 +50,12 @@ struct InternalError {
   throw InternalError{"internal error: entered unreachable code"};
 }
 
+// An Error in transit from one Result to another: the pointer moves, the
+// Error does not. Made only by Result::take_error (as PM_TRY does).
+struct [[nodiscard]] Failure {
+  Error* boxed;
+};
+
 namespace detail {
 // The out-of-line half of Result, shared by every T: the Error lives on the
 // heap so that a Result is its value plus one pointer, and the error path
@@ -60,15 +66,7 @@ void drop_error(Error* e) noexcept;
 [[noreturn, gnu::cold]] void bad_result_access();
 // What a Result whose Error was moved away points at; never freed.
 extern Error spent_error;
-}  // namespace detail
 
-// An Error in transit from one Result to another: the pointer moves, the
-// Error does not. Made only by Result::take_error (as PM_TRY does).
-struct [[nodiscard]] Failure {
-  Error* boxed;
-};
-
-namespace detail {
 // What every Result holds whatever its T, so that these members exist once
 // rather than once per T: null when the value is held, else the Error.
 class ResultBase {
@@ -82,8 +80,9 @@ class ResultBase {
 
  protected:
   explicit ResultBase(Error* err) : err_(err) {}
-  ResultBase(const ResultBase&) = default;
-  ResultBase& operator=(const ResultBase&) = default;
+  // Result decides what copying or moving its Error means.
+  ResultBase(const ResultBase&) = delete;
+  ResultBase& operator=(const ResultBase&) = delete;
   ~ResultBase() = default;
   Error* err_or_throw() const {
     if (!err_) bad_result_access();
@@ -116,14 +115,16 @@ class [[nodiscard]] Result : public detail::ResultBase {
       : ResultBase(o.err_ ? detail::clone_error(*o.err_) : nullptr) {
     if (!err_) ::new (static_cast<void*>(&value_)) T(o.value_);
   }
-  Result& operator=(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
+  // Assignment rebuilds in place, which is safe only when moving cannot throw.
+  Result& operator=(Result&& o) noexcept requires std::is_nothrow_move_constructible_v<T> {
     if (this != &o) {
       this->~Result();
       ::new (static_cast<void*>(this)) Result(std::move(o));
     }
     return *this;
   }
-  Result& operator=(const Result& o) requires std::is_copy_constructible_v<T> {
+  Result& operator=(const Result& o) requires std::is_copy_constructible_v<T> &&
+      std::is_nothrow_move_constructible_v<T> {
     if (this != &o) *this = Result(o);
     return *this;
   }
