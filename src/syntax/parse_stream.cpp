@@ -1,8 +1,5 @@
 #include "syntax/parse_stream.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace pm::syntax {
 
 const Token* ParseStream::peek(std::size_t n) const {
@@ -104,8 +101,26 @@ bool is_keyword(std::string_view text) {
       "priv",    "pub",   "ref",      "return", "self",   "static", "struct",  "super",
       "trait",   "true",  "try",      "type",   "typeof", "unsafe", "unsized", "use",
       "virtual", "where", "while",    "yield"};
-  static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords)));
-  return std::binary_search(std::begin(kKeywords), std::end(kKeywords), text);
+  // Searched by hand: <algorithm> costs every unit that includes it more
+  // to compile than these few lines.
+  constexpr std::size_t kCount = sizeof(kKeywords) / sizeof(kKeywords[0]);
+  static_assert([] {
+    for (std::size_t i = 1; i < kCount; ++i) {
+      if (!(kKeywords[i - 1] < kKeywords[i])) return false;
+    }
+    return true;
+  }());
+  std::size_t lo = 0;
+  std::size_t hi = kCount;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (kKeywords[mid] < text) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo < kCount && kKeywords[lo] == text;
 }
 
 Result<const Token*> parse_ident(ParseStream& in) {
