@@ -2,85 +2,96 @@
 // runs the rule set's operations at fixed places and assembles the impls.
 //
 // R is a rule-set type (traits/derivable.h); every operation is a static call
-// resolved at compile time.
+// resolved at compile time. Everything that does not depend on R lives in
+// MarkerRun (driver.cpp), so that each instantiation is only the sequence of
+// calls.
 #pragma once
 
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "lib/bounds.h"
 #include "lib/helper_attrs.h"
-#include "quote/quote.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
-#include "traits/crate_name.h"
 #include "traits/derivable.h"
 
 namespace pm::lib {
+
+namespace detail {
+
+// The values of one driver run, in the order the steps make them, and the
+// steps that are the same for every rule set.
+class MarkerRun {
+ public:
+  MarkerRun();
+  MarkerRun(const MarkerRun&) = delete;
+  MarkerRun& operator=(const MarkerRun&) = delete;
+  ~MarkerRun();
+
+  syntax::Status resolve_crate_path(const syntax::DeriveInput& input);
+  // The item's own where clause, printed before the bounds step changes it;
+  // only a rule set whose impl does not carry the bounded one needs it.
+  void keep_item_where(const syntax::DeriveInput& input, bool requires_where_clause);
+  // Reads the explicit-bounds attributes named `attr`, if any. True when at
+  // least one is present: an attribute with an empty string still switches
+  // to perfect derive.
+  syntax::Result<bool> read_explicit_bounds(const syntax::DeriveInput& input,
+                                            std::optional<std::string_view> attr);
+  syntax::Status add_perfect_derive_bounds(syntax::DeriveInput& input,
+                                           const std::optional<traits::FieldList>& fields);
+  void add_trait_marker(syntax::DeriveInput& input);
+  void split(const syntax::DeriveInput& input);
+  // The output: assertions, the beside items, the impl, the implied impl.
+  tok::TokenStream assemble(const syntax::DeriveInput& input, bool requires_where_clause);
+
+  tok::TokenStream crate_path;
+  tok::TokenStream trait_path;
+  tok::TokenStream assertions;
+  traits::ImplItems items;
+  std::optional<tok::TokenStream> implied;
+
+ private:
+  tok::TokenStream item_where_;
+  std::vector<PredicateList> explicit_bounds_;
+  syntax::SplitGenerics split_;
+};
+
+// The driver's result as output: the tokens, or the error as compile-error tokens.
+tok::TokenStream output_or_compile_error(syntax::Result<tok::TokenStream>&& r);
+
+}  // namespace detail
 
 // Everything the item produces, or the first error. Steps run in a fixed
 // order because the rule sets rely on it: the crate path and `ident` see the
 // item as parsed, everything after the bounds step sees the added predicates.
 template <class R>
 syntax::Result<tok::TokenStream> derive_marker_trait_inner(syntax::DeriveInput& input) {
-  PM_TRY(const tok::TokenStream crate_path, traits::pelmeth_crate_name(input));
-  PM_TRY(const tok::TokenStream trait_path, R::ident(input, crate_path));
-  // The item's own where clause, printed before the bounds step changes it;
-  // only a rule set whose impl carries it needs it.
-  const tok::TokenStream item_where = R::requires_where_clause()
-                                          ? tok::TokenStream{}
-                                          : syntax::print_where_clause(input.generics.where_clause);
-
-  bool bounded = false;
-  if (std::optional<std::string_view> attr = R::explicit_bounds_attribute_name()) {
-    PM_TRY(std::vector<PredicateList> lists,
-           find_and_parse_helper_attributes(input.attrs, *attr, "bound", parse_where_predicate_list,
-                                            "Type: Trait", "invalid where predicate"));
-    // An attribute with an empty string still switches to perfect derive.
-    if (!lists.empty()) {
-      std::optional<traits::FieldList> fields = R::perfect_derive_fields(input);
-      PM_TRY_STATUS(add_perfect_derive_bounds(input, lists, fields, trait_path.range()));
-      bounded = true;
-    }
+  detail::MarkerRun run;
+  PM_TRY_STATUS(run.resolve_crate_path(input));
+  PM_TRY(run.trait_path, R::ident(input, run.crate_path));
+  run.keep_item_where(input, R::requires_where_clause());
+  PM_TRY(const bool perfect, run.read_explicit_bounds(input, R::explicit_bounds_attribute_name()));
+  if (perfect) {
+    PM_TRY_STATUS(run.add_perfect_derive_bounds(input, R::perfect_derive_fields(input)));
+  } else {
+    run.add_trait_marker(input);
   }
-  if (!bounded) add_trait_marker(input.generics, trait_path.range());
-
-  const syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
+  run.split(input);
   PM_TRY_STATUS(R::check_attributes(input, input.attrs));
-  PM_TRY(tok::TokenStream assertions, R::asserts(input, crate_path));
-  PM_TRY(traits::ImplItems items, R::trait_impl(input, crate_path));
-  const std::optional<tok::TokenStream> implied = R::implies_trait(crate_path);
-  const tok::TokenStream& impl_where = R::requires_where_clause() ? split.where_clause : item_where;
-
-  tok::TokenStream out = std::move(assertions);
-  out.append(std::move(items.beside));
-  quote::quote<"unsafe impl #ig #trait for #name #tg #wc { #inside }">(out,
-                                                                       {{"ig", split.impl_generics},
-                                                                        {"trait", trait_path},
-                                                                        {"name", *input.ident},
-                                                                        {"tg", split.type_generics},
-                                                                        {"wc", impl_where},
-                                                                        {"inside", items.inside}});
-  if (implied) {
-    quote::quote<"unsafe impl #ig #trait for #name #tg #wc {}">(out, {{"ig", split.impl_generics},
-                                                                      {"trait", *implied},
-                                                                      {"name", *input.ident},
-                                                                      {"tg", split.type_generics},
-                                                                      {"wc", split.where_clause}});
-  }
-  return out;
+  PM_TRY(run.assertions, R::asserts(input, run.crate_path));
+  PM_TRY(run.items, R::trait_impl(input, run.crate_path));
+  run.implied = R::implies_trait(run.crate_path);
+  return run.assemble(input, R::requires_where_clause());
 }
 
 // The driver's output, or its error as compile-error tokens: the one place
-// where a marker-trait derive renders an error.
+// where a marker-trait derive renders an error. The run takes the input over
+// (by reference, so that no entry moves it into a copy of its own).
 template <class R>
-tok::TokenStream derive_marker_trait(syntax::DeriveInput input) {
-  syntax::Result<tok::TokenStream> r = derive_marker_trait_inner<R>(input);
-  if (!r.ok()) return syntax::to_compile_error(r.error());
-  return std::move(r).value();
+tok::TokenStream derive_marker_trait(syntax::DeriveInput&& input) {
+  return detail::output_or_compile_error(derive_marker_trait_inner<R>(input));
 }
 
 }  // namespace pm::lib

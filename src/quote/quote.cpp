@@ -1,8 +1,8 @@
 #include "quote/quote.h"
 
 #include <array>
-#include <functional>
-#include <optional>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "syntax/error.h"
@@ -22,8 +22,10 @@ namespace {
 
 bool points_into(const tok::TokenStream& s, tok::TokenRange r) {
   if (r.empty() || s.empty()) return false;
-  std::less<const tok::Token*> lt;
-  return !lt(r.b, s.data()) && lt(r.b, s.data() + s.records());
+  // Compared as integers: `r` may point into another array altogether.
+  const auto at = reinterpret_cast<std::uintptr_t>(r.b);
+  const auto begin = reinterpret_cast<std::uintptr_t>(s.data());
+  return at >= begin && at < reinterpret_cast<std::uintptr_t>(s.data() + s.records());
 }
 
 // The value `v` was just appended to `out` and a punctuation character of the
@@ -40,32 +42,42 @@ void join_last(tok::TokenStream& out, tok::TokenRange v) {
 
 }  // namespace
 
-void replay(tok::TokenStream& out, std::string_view source, std::span<const TTok> toks,
-            std::span<const std::string_view> names, tok::SpanId span,
+void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
             std::initializer_list<Hole> holes) {
+  const std::string_view source(p.source, p.source_len);
+  auto text = [&](TextRef r) { return source.substr(r.off, r.len); };
+  const std::span<const TTok> toks(p.toks, p.tokens);
+  const std::span<const TextRef> names(p.names, p.holes);
   // Bind every hole name to its value before writing anything, so that a
   // misuse throws with `out` unchanged.
   std::array<tok::TokenRange, kMaxHoles> bound{};
   std::array<bool, kMaxHoles> have{};
   for (const Hole& h : holes) {
     std::size_t i = 0;
-    while (i < names.size() && names[i] != h.name) ++i;
+    while (i < names.size() && text(names[i]) != h.name) ++i;
     if (i == names.size()) misuse("a value is bound to the unknown hole", h.name, source);
     if (have[i]) misuse("two values are bound to the hole", h.name, source);
     have[i] = true;
     bound[i] = h.value.range();
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!have[i]) misuse("no value is bound to the hole", names[i], source);
+    if (!have[i]) misuse("no value is bound to the hole", text(names[i]), source);
   }
-  // A value that points into `out` itself would dangle once `out` grows.
-  std::optional<tok::TokenStream> copies[kMaxHoles];
+  // A value that points into `out` itself would dangle once `out` grows: such
+  // values are copied into one side stream first, and their ranges taken
+  // once it has stopped growing.
+  tok::TokenStream copies;
+  std::array<std::uint32_t, kMaxHoles> copied_at{};  // 1 + offset into `copies`, or 0
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (points_into(out, bound[i])) {
-      copies[i].emplace();
-      copies[i]->append(bound[i]);
-      bound[i] = copies[i]->range();
+      copied_at[i] = static_cast<std::uint32_t>(copies.records() + 1);
+      copies.append(bound[i]);
     }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (copied_at[i] == 0) continue;
+    const tok::Token* b = copies.data() + (copied_at[i] - 1);
+    bound[i] = {b, b + bound[i].records()};
   }
 
   std::array<std::size_t, kMaxDepth> groups{};
@@ -73,10 +85,10 @@ void replay(tok::TokenStream& out, std::string_view source, std::span<const TTok
     const TTok& t = toks[k];
     switch (t.op) {
       case Op::Ident:
-        out.ident_static(t.text, span);
+        out.ident_static(text(t.text), span);
         break;
       case Op::RawIdent:
-        out.ident_static(t.text, span, true);
+        out.ident_static(text(t.text), span, true);
         break;
       case Op::Punct:
         out.punct(t.ch, t.spacing, span);
@@ -88,7 +100,7 @@ void replay(tok::TokenStream& out, std::string_view source, std::span<const TTok
         break;
       }
       case Op::Literal:
-        out.literal_static(t.text, span);
+        out.literal_static(text(t.text), span);
         break;
       case Op::Open:
         groups[t.aux] = out.open_group(t.delim, span);

@@ -60,10 +60,12 @@ struct Hole {
 
 // Appends the template's tokens to `out`.
 template <FixedString S>
-void quote(tok::TokenStream& out, std::initializer_list<Hole> holes = {});
+[[gnu::always_inline]] inline void quote(tok::TokenStream& out,
+                                         std::initializer_list<Hole> holes = {});
 // The same, with every template token at `span`.
 template <FixedString S>
-void quote_spanned(tok::TokenStream& out, tok::SpanId span, std::initializer_list<Hole> holes = {});
+[[gnu::always_inline]] inline void quote_spanned(tok::TokenStream& out, tok::SpanId span,
+                                                 std::initializer_list<Hole> holes = {});
 
 // Repetition: appends f(item) for each item, with `sep` (a punctuation
 // character, alone, at the call site) between items; `trailing` adds one after

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string_view>
 
 #include "token/token.h"
@@ -34,13 +33,20 @@ enum class Op : std::uint8_t {
   Hole,
 };
 
+// Token text is an offset and a length into the template text rather than a
+// pointer, so that the tables are plain constants with no relocations.
+struct TextRef {
+  std::uint16_t off = 0;
+  std::uint16_t len = 0;
+};
+
 struct TTok {
   Op op = Op::Punct;
   tok::Delim delim = tok::Delim::None;         // Open, Close
   tok::Spacing spacing = tok::Spacing::Alone;  // Punct; Hole: a punct follows at once
   char ch = 0;                                 // Punct
-  std::uint32_t aux = 0;                       // Hole: index of its name; Open/Close: nesting depth
-  std::string_view text;                       // Ident (without r#), Literal, Hole name
+  std::uint16_t aux = 0;                       // Hole: index of its name; Open/Close: nesting depth
+  TextRef text;                                // Ident (without r#), Literal, Hole name
 };
 
 // Why a template was refused (checked by static_assert in Compiled<S>).
@@ -57,6 +63,7 @@ enum class Err : std::uint8_t {
 
 inline constexpr std::uint32_t kMaxDepth = 32;
 inline constexpr std::uint32_t kMaxHoles = 32;
+inline constexpr std::size_t kMaxLength = 0xFFFF;  // what TextRef can address
 
 struct Sizes {
   std::uint32_t tokens = 0;
@@ -99,145 +106,164 @@ constexpr bool is_punct_char(char c) {
   }
 }
 
+constexpr std::size_t ident_end(const char* s, std::size_t n, std::size_t i) {
+  while (i < n && is_ident_continue(s[i])) ++i;
+  return i;
+}
+
+// A punctuation character is joint when a punctuation token follows at once,
+// as the lexer decides it: another punct char, a '#' that is not a hole, or
+// the apostrophe of a lifetime (not of a character literal). Directly before
+// a hole it is decided at run time by the value's first token; likewise a
+// value's last punctuation becomes joint when one follows the hole at once.
+constexpr tok::Spacing joint_after(const char* s, std::size_t n, std::size_t i) {
+  if (i >= n) return tok::Spacing::Alone;
+  const char c = s[i];
+  if (is_punct_char(c)) return tok::Spacing::Joint;
+  if (c == '#') {  // a literal '#', not a hole
+    return i + 1 < n && is_ident_start(s[i + 1]) ? tok::Spacing::Alone : tok::Spacing::Joint;
+  }
+  if (c == '\'' && i + 1 < n && is_ident_start(s[i + 1]) && !(i + 2 < n && s[i + 2] == '\''))
+    return tok::Spacing::Joint;
+  return tok::Spacing::Alone;
+}
+
+constexpr TextRef text_ref(std::size_t at, std::size_t len) {
+  return {static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(len)};
+}
+
+constexpr Sizes failed(Sizes z, Err e, std::size_t at) {
+  z.err = e;
+  z.err_at = static_cast<std::uint32_t>(at);
+  return z;
+}
+
 // The one scanner. With `toks`/`names` null it only counts; otherwise it
-// writes exactly the counted number of entries. Loops only, no recursion, so
-// that long templates stay cheap to compile.
-constexpr Sizes scan(std::string_view s, TTok* toks, std::string_view* names) {
+// writes exactly the counted number of entries. Loops only, no recursion, and
+// plain indices rather than views and closures: the compiler evaluates it for
+// every template, and that is what it evaluates fastest.
+constexpr Sizes scan(std::string_view text, TTok* toks, TextRef* names) {
   Sizes z;
-  std::array<tok::Delim, kMaxDepth> open{};
-  std::array<std::string_view, kMaxHoles> seen{};  // distinct hole names so far
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  tok::Delim open[kMaxDepth]{};
+  TextRef seen[kMaxHoles]{};  // distinct hole names so far
   std::uint32_t depth = 0;
-  const std::size_t n = s.size();
-  auto fail = [&](Err e, std::size_t at) {
-    z.err = e;
-    z.err_at = static_cast<std::uint32_t>(at);
-    return z;
-  };
-  auto emit = [&](const TTok& t) {
-    if (toks) toks[z.tokens] = t;
-    ++z.tokens;
-  };
-  // A punctuation character is joint when a punctuation token follows at once,
-  // as the lexer decides it: another punct char, a '#' that is not a hole, or
-  // the apostrophe of a lifetime (not of a character literal). Directly before
-  // a hole it is decided at run time by the value's first token; likewise a
-  // value's last punctuation becomes joint when one follows the hole at once.
-  auto joint_after = [&](std::size_t i) {
-    if (i >= n) return tok::Spacing::Alone;
-    if (is_punct_char(s[i])) return tok::Spacing::Joint;
-    if (s[i] == '#') {  // a literal '#', not a hole
-      return i + 1 < n && is_ident_start(s[i + 1]) ? tok::Spacing::Alone : tok::Spacing::Joint;
-    }
-    if (s[i] == '\'' && i + 1 < n && is_ident_start(s[i + 1]) && !(i + 2 < n && s[i + 2] == '\''))
-      return tok::Spacing::Joint;
-    return tok::Spacing::Alone;
-  };
-  auto ident_end = [&](std::size_t i) {
-    while (i < n && is_ident_continue(s[i])) ++i;
-    return i;
-  };
   std::size_t i = 0;
   while (i < n) {
     const char c = s[i];
+    TTok t;
+    std::size_t next = i + 1;
     if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
       ++i;
-    } else if (c == '#' && i + 1 < n && is_ident_start(s[i + 1])) {
-      const std::size_t e = ident_end(i + 1);
-      const std::string_view name = s.substr(i + 1, e - i - 1);
+      continue;
+    }
+    if (c == '#' && i + 1 < n && is_ident_start(s[i + 1])) {
+      next = ident_end(s, n, i + 1);
+      const std::size_t len = next - i - 1;
       std::uint32_t idx = 0;
-      while (idx < z.holes && seen[idx] != name) ++idx;
+      for (; idx < z.holes; ++idx) {
+        if (seen[idx].len != len) continue;
+        std::size_t k = 0;
+        while (k < len && s[seen[idx].off + k] == s[i + 1 + k]) ++k;
+        if (k == len) break;
+      }
       if (idx == z.holes) {
-        if (z.holes == kMaxHoles) return fail(Err::TooManyHoles, i);
-        seen[z.holes++] = name;
-        if (names) names[idx] = name;
+        if (z.holes == kMaxHoles) return failed(z, Err::TooManyHoles, i);
+        seen[z.holes++] = text_ref(i + 1, len);
+        if (names) names[idx] = text_ref(i + 1, len);
       }
-      emit({Op::Hole, tok::Delim::None, joint_after(e), 0, idx, name});
-      i = e;
+      t = {Op::Hole,
+           tok::Delim::None,
+           joint_after(s, n, next),
+           0,
+           static_cast<std::uint16_t>(idx),
+           text_ref(i + 1, len)};
     } else if (is_ident_start(c)) {
-      const std::size_t e = ident_end(i);
-      const std::string_view word = s.substr(i, e - i);
-      if (word == "r" && e + 1 < n && s[e] == '#' && is_ident_start(s[e + 1])) {
-        const std::size_t re = ident_end(e + 1);
-        emit({Op::RawIdent, tok::Delim::None, tok::Spacing::Alone, 0, 0,
-              s.substr(e + 1, re - e - 1)});
-        i = re;
-        continue;
+      next = ident_end(s, n, i);
+      if (next == i + 1 && c == 'r' && next + 1 < n && s[next] == '#' &&
+          is_ident_start(s[next + 1])) {
+        const std::size_t raw_end = ident_end(s, n, next + 1);
+        t = {Op::RawIdent,
+             tok::Delim::None,
+             tok::Spacing::Alone,
+             0,
+             0,
+             text_ref(next + 1, raw_end - next - 1)};
+        next = raw_end;
+      } else if (next < n && (s[next] == '"' || s[next] == '\'')) {
+        return failed(z, Err::Unsupported, i);  // b"..", r"..", c'..'
+      } else {
+        t = {Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
       }
-      if (e < n && (s[e] == '"' || s[e] == '\''))
-        return fail(Err::Unsupported, i);  // b"..", r"..", c'..'
-      emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, word});
-      i = e;
     } else if (c >= '0' && c <= '9') {
-      const std::size_t e = ident_end(i);
-      if (e + 1 < n && s[e] == '.' && s[e + 1] >= '0' && s[e + 1] <= '9') {
-        return fail(Err::Unsupported, i);  // float literals
-      }
-      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, e - i)});
-      i = e;
+      next = ident_end(s, n, i);
+      if (next + 1 < n && s[next] == '.' && s[next + 1] >= '0' && s[next + 1] <= '9')
+        return failed(z, Err::Unsupported, i);  // float literals
+      t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
     } else if (c == '"') {
       std::size_t e = i + 1;
       while (e < n && s[e] != '"') e += s[e] == '\\' ? 2 : 1;
-      if (e >= n) return fail(Err::Unterminated, i);
-      emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, e + 1 - i)});
-      i = e + 1;
+      if (e >= n) return failed(z, Err::Unterminated, i);
+      next = e + 1;
+      t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
     } else if (c == '\'') {
       if (i + 1 < n && s[i + 1] == '\\') {  // '\n', '\'', '\u{..}'
         std::size_t e = i + 3;
         while (e < n && s[e] != '\'') ++e;
-        if (e >= n) return fail(Err::Unterminated, i);
-        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, e + 1 - i)});
-        i = e + 1;
+        if (e >= n) return failed(z, Err::Unterminated, i);
+        next = e + 1;
+        t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, next - i)};
       } else if (i + 2 < n && s[i + 2] == '\'') {  // 'x'
-        emit({Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i, 3)});
-        i += 3;
-      } else if (i + 1 < n && is_ident_start(s[i + 1])) {  // 'a
-        const std::size_t e = ident_end(i + 1);
-        emit({Op::Punct, tok::Delim::None, tok::Spacing::Joint, '\'', 0, {}});
-        emit({Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, s.substr(i + 1, e - i - 1)});
-        i = e;
+        next = i + 3;
+        t = {Op::Literal, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i, 3)};
+      } else if (i + 1 < n && is_ident_start(s[i + 1])) {  // 'a: the apostrophe, then the name
+        if (toks) toks[z.tokens] = {Op::Punct, tok::Delim::None, tok::Spacing::Joint, '\'', 0, {}};
+        ++z.tokens;
+        next = ident_end(s, n, i + 1);
+        t = {Op::Ident, tok::Delim::None, tok::Spacing::Alone, 0, 0, text_ref(i + 1, next - i - 1)};
       } else {
-        return fail(Err::BadLifetime, i);
+        return failed(z, Err::BadLifetime, i);
       }
     } else if (c == '(' || c == '[' || c == '{') {
-      if (depth == kMaxDepth) return fail(Err::TooDeep, i);
+      if (depth == kMaxDepth) return failed(z, Err::TooDeep, i);
       const tok::Delim d = c == '('   ? tok::Delim::Paren
                            : c == '[' ? tok::Delim::Bracket
                                       : tok::Delim::Brace;
       open[depth] = d;
-      emit({Op::Open, d, tok::Spacing::Alone, 0, depth, {}});
+      t = {Op::Open, d, tok::Spacing::Alone, 0, static_cast<std::uint16_t>(depth), {}};
       ++depth;
-      ++i;
     } else if (c == ')' || c == ']' || c == '}') {
       const tok::Delim d = c == ')'   ? tok::Delim::Paren
                            : c == ']' ? tok::Delim::Bracket
                                       : tok::Delim::Brace;
-      if (depth == 0 || open[depth - 1] != d) return fail(Err::Unbalanced, i);
+      if (depth == 0 || open[depth - 1] != d) return failed(z, Err::Unbalanced, i);
       --depth;
-      emit({Op::Close, d, tok::Spacing::Alone, 0, depth, {}});
-      ++i;
+      t = {Op::Close, d, tok::Spacing::Alone, 0, static_cast<std::uint16_t>(depth), {}};
     } else if (c == '/' && i + 1 < n && (s[i + 1] == '/' || s[i + 1] == '*')) {
-      return fail(Err::Unsupported, i);  // comments
+      return failed(z, Err::Unsupported, i);  // comments
     } else if (is_punct_char(c) || c == '#') {
       const bool before_hole = i + 2 < n && s[i + 1] == '#' && is_ident_start(s[i + 2]);
-      emit({before_hole ? Op::PunctBeforeHole : Op::Punct,
-            tok::Delim::None,
-            before_hole ? tok::Spacing::Alone : joint_after(i + 1),
-            c,
-            0,
-            {}});
-      ++i;
+      t = {before_hole ? Op::PunctBeforeHole : Op::Punct,
+           tok::Delim::None,
+           before_hole ? tok::Spacing::Alone : joint_after(s, n, i + 1),
+           c,
+           0,
+           {}};
     } else {
-      return fail(Err::UnknownChar, i);
+      return failed(z, Err::UnknownChar, i);
     }
+    if (toks) toks[z.tokens] = t;
+    ++z.tokens;
+    i = next;
   }
-  if (depth != 0) return fail(Err::Unbalanced, n);
-  return z;
+  return depth == 0 ? z : failed(z, Err::Unbalanced, n);
 }
 
 template <std::size_t N, std::size_t H>
 struct Tables {
   std::array<TTok, N> toks{};
-  std::array<std::string_view, H> names{};
+  std::array<TextRef, H> names{};
 };
 
 template <std::size_t N, std::size_t H>
@@ -247,8 +273,19 @@ constexpr Tables<N, H> build(std::string_view s) {
   return t;
 }
 
+// What replay needs of one compiled template.
+struct Program {
+  const char* source;
+  std::uint32_t source_len;
+  std::uint32_t tokens;
+  std::uint32_t holes;
+  const TTok* toks;
+  const TextRef* names;
+};
+
 template <FixedString S>
 struct Compiled {
+  static_assert(S.view().size() <= kMaxLength, "quote template: too long");
   static constexpr Sizes sizes = scan(S.view(), nullptr, nullptr);
   static_assert(sizes.err != Err::UnknownChar,
                 "quote template: a character that no Rust token starts with");
@@ -262,25 +299,31 @@ struct Compiled {
                 "quote template: comments, float literals and prefixed literals are not supported");
   static constexpr Tables<sizes.tokens, sizes.holes> tables =
       build<sizes.tokens, sizes.holes>(S.view());
+  static constexpr Program program{S.chars,
+                                   static_cast<std::uint32_t>(S.view().size()),
+                                   sizes.tokens,
+                                   sizes.holes,
+                                   tables.toks.data(),
+                                   tables.names.data()};
 };
 
 // The run-time half, shared by every template (quote.cpp).
-void replay(tok::TokenStream& out, std::string_view source, std::span<const TTok> toks,
-            std::span<const std::string_view> names, tok::SpanId span,
+void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
             std::initializer_list<Hole> holes);
 
 }  // namespace detail
 
+// Inlined so that a template costs its caller one call into replay and no
+// function of its own.
 template <FixedString S>
-void quote(tok::TokenStream& out, std::initializer_list<Hole> holes) {
-  using C = detail::Compiled<S>;
-  detail::replay(out, S.view(), C::tables.toks, C::tables.names, tok::kCallSite, holes);
+[[gnu::always_inline]] inline void quote(tok::TokenStream& out, std::initializer_list<Hole> holes) {
+  detail::replay(out, detail::Compiled<S>::program, tok::kCallSite, holes);
 }
 
 template <FixedString S>
-void quote_spanned(tok::TokenStream& out, tok::SpanId span, std::initializer_list<Hole> holes) {
-  using C = detail::Compiled<S>;
-  detail::replay(out, S.view(), C::tables.toks, C::tables.names, span, holes);
+[[gnu::always_inline]] inline void quote_spanned(tok::TokenStream& out, tok::SpanId span,
+                                                 std::initializer_list<Hole> holes) {
+  detail::replay(out, detail::Compiled<S>::program, span, holes);
 }
 
 }  // namespace pm::quote

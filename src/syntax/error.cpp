@@ -2,6 +2,25 @@
 
 namespace pm::syntax {
 
+Error Error::call_site(std::string message) {
+  return {std::move(message), tok::kCallSite, tok::kCallSite};
+}
+Error Error::call_site(const char* message) { return call_site(std::string(message)); }
+
+Error Error::at(const tok::Token& t, std::string message) {
+  return {std::move(message), t.error_span(), t.error_span()};
+}
+Error Error::at(const tok::Token& t, const char* message) { return at(t, std::string(message)); }
+
+Error Error::at_span(SpanId span, std::string message) { return {std::move(message), span, span}; }
+Error Error::at_span(SpanId span, const char* message) {
+  return at_span(span, std::string(message));
+}
+
+Error Error::spanning(tok::TokenRange r, const char* message) {
+  return spanning(r, std::string(message));
+}
+
 Error Error::spanning(tok::TokenRange r, std::string message) {
   if (r.empty()) return call_site(std::move(message));
   return spanning(*r.begin(), *r.last(), std::move(message));
@@ -25,3 +44,21 @@ tok::TokenStream to_compile_error(const Error& e) {
 }
 
 }  // namespace pm::syntax
+
+namespace pm::syntax::detail {
+
+Error spent_error;
+
+Error* box_error(Error&& e) { return new Error(std::move(e)); }
+
+Error* clone_error(const Error& e) { return new Error(e); }
+
+void drop_error(Error* e) noexcept {
+  if (e != &spent_error) delete e;
+}
+
+void bad_result_access() {
+  throw InternalError{"internal error: a Result accessed for what it does not hold"};
+}
+
+}  // namespace pm::syntax::detail
