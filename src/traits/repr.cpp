@@ -1,6 +1,5 @@
 #include "traits/repr.h"
 
-#include <algorithm>
 #include <array>
 
 #include "quote/quote.h"
@@ -117,7 +116,7 @@ Result<Representation> parse_representation(ParseStream& in) {
     } else if (word->is_ident("align")) {
       if (!in.peek_group(Delim::Paren)) return in.error("expected parentheses");
       PM_TRY(std::uint32_t value, parse_hint_number(*in.next(), leftover));
-      rep.align = rep.align ? std::max(*rep.align, value) : value;
+      rep.align = rep.align && *rep.align > value ? *rep.align : value;
     } else {
       std::optional<Repr> added = kind_word(*word);
       if (!added) return in.error("unrecognized representation hint");
@@ -168,7 +167,7 @@ Result<Representation> get_repr(std::span<const syntax::Attribute> attrs) {
       if (acc.packed) return Error::call_site("conflicting representation hints");
       acc.packed = one.packed;
     }
-    if (one.align) acc.align = acc.align ? std::max(*acc.align, *one.align) : *one.align;
+    if (one.align && !(acc.align && *acc.align >= *one.align)) acc.align = one.align;
   }
   return acc;
 }
