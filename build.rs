@@ -22,7 +22,8 @@ use std::thread;
 // second of serial compile time; -O2's further 4% is not worth 3.5 s more.
 const OPT_FLAG: &str = "-O1";
 
-// At most this many compiler processes, however many jobs cargo offers.
+// At most this many compiler processes, however many jobs cargo offers
+// (PM_CORE_UNITS overrides it, for measuring).
 const MAX_UNITS: usize = 3;
 
 fn read_list(root: &Path, name: &str) -> Vec<String> {
@@ -274,7 +275,12 @@ fn main() {
     // A unit that does not compile as one, say because two files have internal
     // helpers of the same name, is compiled file by file instead; a real error
     // is then reported for its own file.
-    let parts = jobs.min(MAX_UNITS).min(sources.len()).max(1);
+    println!("cargo:rerun-if-env-changed=PM_CORE_UNITS");
+    let max_units = env::var("PM_CORE_UNITS")
+        .ok()
+        .and_then(|u| u.parse::<usize>().ok())
+        .unwrap_or(MAX_UNITS);
+    let parts = jobs.min(max_units).min(sources.len()).max(1);
     let units = split_units(&root, &sources, parts);
     let next = AtomicUsize::new(0);
     let objects: Mutex<Vec<(usize, Vec<PathBuf>)>> = Mutex::new(Vec::new());

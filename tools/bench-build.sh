@@ -7,7 +7,8 @@
 # Usage: tools/bench-build.sh [RUNS=5]
 # PM_BENCH_OPTS="-O0 -O1 -O2" also times the core at each of these
 # optimisation levels (PM_CORE_OPT, read by build.rs); without it, the level
-# that build.rs chooses is timed.
+# that build.rs chooses is timed. PM_BENCH_UNITS="1 2 3" times the default-jobs
+# build with at most that many C++ units (PM_CORE_UNITS, read by build.rs).
 # Needs hyperfine (apt-get install hyperfine). Not part of CI: too slow and
 # too noisy for a gate.
 set -euo pipefail
@@ -48,6 +49,10 @@ for jobs in "" "-j1"; do
   if [ -n "${PM_BENCH_OPTS:-}" ]; then
     for opt in $PM_BENCH_OPTS; do
       cmds+=(-n "pelmeth-derive $opt" "PM_CORE_OPT=$opt $(build uses-ours "$jobs")")
+    done
+  elif [ -n "${PM_BENCH_UNITS:-}" ] && [ -z "$jobs" ]; then
+    for units in $PM_BENCH_UNITS; do
+      cmds+=(-n "pelmeth-derive, $units units" "PM_CORE_UNITS=$units $(build uses-ours "$jobs")")
     done
   else
     cmds+=(-n pelmeth-derive "$(build uses-ours "$jobs")")
