@@ -55,6 +55,14 @@ Error invalid_value(std::string_view invalid_value_message, std::string_view det
   return Error::at_span(span, std::move(m));
 }
 
+Error suffixed_value(std::string_view invalid_value_message, std::string_view suffix,
+                     tok::SpanId span) {
+  std::string m = "unexpected suffix `";
+  m += suffix;
+  m += "` on string literal";
+  return invalid_value(invalid_value_message, m, span);
+}
+
 namespace {
 
 struct Entry {

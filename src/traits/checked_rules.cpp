@@ -21,7 +21,7 @@ using tok::TokenStream;
 
 namespace {
 
-constexpr std::string_view kInternalError = "Internal error in CheckedBitPattern derive";
+constexpr char kInternalError[] = "Internal error in CheckedBitPattern derive";
 
 // The name of a field in the struct companion: its own, or `field«N»` for
 // the N-th field of a tuple struct.
@@ -108,7 +108,7 @@ Result<TokenStream> CheckedBitPattern::asserts(const DeriveInput& input,
     case DataKind::Union:
       break;
   }
-  return Error::call_site(std::string(kInternalError));
+  return Error::call_site(kInternalError);
 }
 
 Result<ImplItems> CheckedBitPattern::trait_impl(const DeriveInput& input,
@@ -122,7 +122,7 @@ Result<ImplItems> CheckedBitPattern::trait_impl(const DeriveInput& input,
     case DataKind::Union:
       break;
   }
-  return Error::call_site(std::string(kInternalError));
+  return Error::call_site(kInternalError);
 }
 
 Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
