@@ -106,8 +106,7 @@ Result<HelperString> read_helper_string(const Attribute& attr, std::string_view 
   // A string with a bad escape reaches the derive too (the compiler reports
   // the escape and expands all the same): its text has no value to split.
   std::optional<syntax::lit::StrLit> s = syntax::lit::str_value(lit->text);
-  lex::LexResult lexed;
-  if (s) lexed = lex::lex(s->value, lit->span);
+  lex::LexResult lexed = s ? lex::lex(s->value, lit->span) : lex::LexResult{};
   if (!lexed.ok) {
     return invalid_value(invalid_value_message, "cannot parse string into token stream", lit->span);
   }
