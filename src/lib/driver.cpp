@@ -42,7 +42,9 @@ void MarkerRun::split(const syntax::DeriveInput& input) {
   split_ = syntax::split_for_impl(input.generics);
 }
 
-tok::TokenStream MarkerRun::assemble(const syntax::DeriveInput& input, bool requires_where_clause) {
+tok::TokenStream MarkerRun::assemble(const syntax::DeriveInput& input, bool requires_where_clause,
+                                     tok::TokenStream assertions, traits::ImplItems items,
+                                     const std::optional<tok::TokenStream>& implied) {
   const tok::TokenStream& impl_where = requires_where_clause ? split_.where_clause : item_where_;
   tok::TokenStream out = std::move(assertions);
   out.append(std::move(items.beside));
@@ -77,10 +79,10 @@ syntax::Result<tok::TokenStream> run_marker_driver(syntax::DeriveInput& input, c
   }
   run.split(input);
   PM_TRY_STATUS(ops.check_attributes(input, input.attrs));
-  PM_TRY(run.assertions, ops.asserts(input, run.crate_path));
-  PM_TRY(run.items, ops.trait_impl(input, run.crate_path));
-  run.implied = ops.implies_trait(run.crate_path);
-  return run.assemble(input, requires_where_clause);
+  PM_TRY(tok::TokenStream assertions, ops.asserts(input, run.crate_path));
+  PM_TRY(traits::ImplItems items, ops.trait_impl(input, run.crate_path));
+  return run.assemble(input, requires_where_clause, std::move(assertions), std::move(items),
+                      ops.implies_trait(run.crate_path));
 }
 
 tok::TokenStream marker_driver_output(syntax::DeriveInput& input, const RuleOps& ops) {

@@ -44,13 +44,14 @@ class MarkerRun {
   void add_trait_marker(syntax::DeriveInput& input);
   void split(const syntax::DeriveInput& input);
   // The output: assertions, the beside items, the impl, the implied impl.
-  tok::TokenStream assemble(const syntax::DeriveInput& input, bool requires_where_clause);
+  // The last steps' values come as arguments, made in place rather than
+  // assigned to members.
+  tok::TokenStream assemble(const syntax::DeriveInput& input, bool requires_where_clause,
+                            tok::TokenStream assertions, traits::ImplItems items,
+                            const std::optional<tok::TokenStream>& implied);
 
   tok::TokenStream crate_path;
   tok::TokenStream trait_path;
-  tok::TokenStream assertions;
-  traits::ImplItems items;
-  std::optional<tok::TokenStream> implied;
 
  private:
   tok::TokenStream item_where_;
