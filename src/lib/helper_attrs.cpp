@@ -55,6 +55,14 @@ Error invalid_value(std::string_view invalid_value_message, std::string_view det
   return Error::at_span(span, std::move(m));
 }
 
+Error suffixed_value(std::string_view invalid_value_message, std::string_view suffix,
+                     tok::SpanId span) {
+  std::string m = "unexpected suffix `";
+  m += suffix;
+  m += "` on string literal";
+  return invalid_value(invalid_value_message, m, span);
+}
+
 namespace {
 
 struct Entry {
@@ -98,8 +106,7 @@ Result<HelperString> read_helper_string(const Attribute& attr, std::string_view 
   // A string with a bad escape reaches the derive too (the compiler reports
   // the escape and expands all the same): its text has no value to split.
   std::optional<syntax::lit::StrLit> s = syntax::lit::str_value(lit->text);
-  lex::LexResult lexed;
-  if (s) lexed = lex::lex(s->value, lit->span);
+  lex::LexResult lexed = s ? lex::lex(s->value, lit->span) : lex::LexResult{};
   if (!lexed.ok) {
     return invalid_value(invalid_value_message, "cannot parse string into token stream", lit->span);
   }

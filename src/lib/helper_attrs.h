@@ -56,6 +56,9 @@ std::string format_message(std::string_view name, std::string_view key,
                            std::string_view example_value);
 syntax::Error invalid_value(std::string_view invalid_value_message, std::string_view detail,
                             tok::SpanId span);
+// The same for a string literal with a suffix.
+syntax::Error suffixed_value(std::string_view invalid_value_message, std::string_view suffix,
+                             tok::SpanId span);
 
 template <class R>
 struct ResultValue;
@@ -89,12 +92,7 @@ auto find_and_parse_helper_attributes(std::span<const syntax::Attribute> attrs,
     if (!parsed.ok()) {
       return detail::invalid_value(invalid_value_message, parsed.error().message, s.span);
     }
-    if (!s.suffix.empty()) {
-      std::string m = "unexpected suffix `";
-      m += s.suffix;
-      m += "` on string literal";
-      return detail::invalid_value(invalid_value_message, m, s.span);
-    }
+    if (!s.suffix.empty()) return detail::suffixed_value(invalid_value_message, s.suffix, s.span);
     values.push_back(std::move(parsed).value());
   }
   return values;

@@ -41,7 +41,7 @@ Result<TokenStream> generate_fields_are_trait(const syntax::DeriveInput& input,
                                               const syntax::Variant* variant,
                                               const TokenStream& trait_path) {
   syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
-  PM_TRY(syntax::Fields fields, get_fields(input, variant));
+  PM_TRY(const syntax::Fields* fields, field_list(input, variant));
   const SelfType self_type{input.ident, split.type_generics.range()};
   const SelfReplaced impl_generics(split.impl_generics.range(), self_type);
   const SelfReplaced where_clause(split.where_clause.range(), self_type);
@@ -51,7 +51,7 @@ Result<TokenStream> generate_fields_are_trait(const syntax::DeriveInput& input,
     quote::quote<"#[allow(clippy::multiple_bound_locations)]">(allow_bounds);
   }
   TokenStream out;
-  for (tok::TokenRange field_ty : get_field_types(fields)) {
+  for (tok::TokenRange field_ty : get_field_types(*fields)) {
     const SelfReplaced ty(field_ty, self_type);
     quote::quote<
         "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #allow_bounds #[doc(hidden)] "
@@ -69,7 +69,7 @@ Result<TokenStream> generate_fields_are_trait(const syntax::DeriveInput& input,
 Result<TokenStream> generate_assert_no_padding(const syntax::DeriveInput& input,
                                                const syntax::Variant* variant,
                                                std::string_view trait_name) {
-  PM_TRY(syntax::Fields fields, get_fields(input, variant));
+  PM_TRY(const syntax::Fields* fields, field_list(input, variant));
   TokenStream sum;
   bool first = true;
   auto add_size_of = [&](tok::TokenRange ty) {
@@ -85,7 +85,7 @@ Result<TokenStream> generate_assert_no_padding(const syntax::DeriveInput& input,
   // Only items without generic parameters get this assertion: `Self` is the
   // bare name.
   const SelfType self_type{input.ident, {}};
-  for (tok::TokenRange ty : get_field_types(fields))
+  for (tok::TokenRange ty : get_field_types(*fields))
     add_size_of(SelfReplaced(ty, self_type).range());
   if (first) sum.literal_static("0");
 

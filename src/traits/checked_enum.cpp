@@ -1,6 +1,6 @@
 #include "traits/checked_enum.h"
 
-#include <vector>
+#include <span>
 
 #include "quote/quote.h"
 #include "traits/checked_rules.h"
@@ -88,7 +88,7 @@ struct DebugField {
 };
 
 void append_debug_block(TokenStream& out, const TokenStream& debug_type,
-                        const std::vector<DebugField>& fields, bool non_exhaustive) {
+                        std::span<const DebugField> fields, bool non_exhaustive) {
   TokenStream calls;
   for (const DebugField& f : fields) {
     TokenStream label;
@@ -112,10 +112,11 @@ void append_debug_block(TokenStream& out, const TokenStream& debug_type,
 
 // One match arm per variant: a tag equal to the variant's discriminant hands
 // the payload to the variant struct's own check. Every arm is built before
-// anything is emitted, so a bad discriminant leaves no partial output.
-template <class PayloadPlace>
+// anything is emitted, so a bad discriminant leaves no partial output. The
+// payload is `bits.payload.«variant»` in a tagged struct, `bits.«variant»`
+// in a union.
 Result<TokenStream> match_arms(const DeriveInput& input, const TokenStream& crate_path,
-                               PayloadPlace&& payload_place) {
+                               bool in_payload) {
   TokenStream arms;
   VariantDiscriminantIterator it(input.variants);
   while (std::optional<Result<VariantDiscriminantIterator::Item>> next = it.next()) {
@@ -124,7 +125,11 @@ Result<TokenStream> match_arms(const DeriveInput& input, const TokenStream& crat
     TokenStream tag;
     tag.int_literal(item.value, variant_span(v));
     TokenStream place;
-    payload_place(place, v);
+    if (in_payload) {
+      quote::quote<"&bits.payload.#variant">(place, {{"variant", *v.ident}});
+    } else {
+      quote::quote<"&bits.#variant">(place, {{"variant", *v.ident}});
+    }
     quote::quote<
         "#tag => { let payload = unsafe { #place }; "
         "<#vstruct as #crate_path::CheckedBitPattern>::is_valid_bit_pattern(payload) }">(
@@ -181,9 +186,7 @@ Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path
   TokenStream repr = bits_repr(rep);
   TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
   TokenStream variants = derived_ident({*input.ident, "Variants"}, input.item_span());
-  PM_TRY(TokenStream arms, match_arms(input, crate_path, [](TokenStream& o, const Variant& v) {
-           quote::quote<"&bits.payload.#variant">(o, {{"variant", *v.ident}});
-         }));
+  PM_TRY(TokenStream arms, match_arms(input, crate_path, /*in_payload=*/true));
 
   const TokenStream crate_attrs = companion_crate_path_attributes(input.attrs);
 
@@ -202,13 +205,9 @@ Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path
             {"tag_type", tag.tag_type},
             {"variants", variants}});
   {
-    std::vector<DebugField> shown;
-    TokenStream tag_value;
-    quote::quote<"&self.tag">(tag_value);
-    TokenStream payload_value;
-    quote::quote<"&self.payload">(payload_value);
-    shown.push_back({"tag", std::move(tag_value)});
-    shown.push_back({"payload", std::move(payload_value)});
+    DebugField shown[2] = {{"tag", {}}, {"payload", {}}};
+    quote::quote<"&self.tag">(shown[0].value);
+    quote::quote<"&self.payload">(shown[1].value);
     append_debug_block(out, bits, shown, /*non_exhaustive=*/false);
   }
   TokenStream union_fields;
@@ -238,9 +237,7 @@ Result<ImplItems> primitive_enum(const DeriveInput& input, const TokenStream& cr
                                  const Representation& rep) {
   TokenStream repr = bits_repr(rep);
   TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
-  PM_TRY(TokenStream arms, match_arms(input, crate_path, [](TokenStream& o, const Variant& v) {
-           quote::quote<"&bits.#variant">(o, {{"variant", *v.ident}});
-         }));
+  PM_TRY(TokenStream arms, match_arms(input, crate_path, /*in_payload=*/false));
   TokenStream int_word = integer_type_tokens(rep.repr.integer);
 
   ImplItems items;
@@ -259,10 +256,8 @@ Result<ImplItems> primitive_enum(const DeriveInput& input, const TokenStream& cr
             {"int", int_word},
             {"fields", union_fields}});
   {
-    std::vector<DebugField> shown;
-    TokenStream tag_value;
-    quote::quote<"unsafe { &self.__tag }">(tag_value);
-    shown.push_back({"tag", std::move(tag_value)});
+    DebugField shown[1] = {{"tag", {}}};
+    quote::quote<"unsafe { &self.__tag }">(shown[0].value);
     append_debug_block(out, bits, shown, /*non_exhaustive=*/true);
   }
   append_variant_structs(out, input, crate_path, &int_word);

@@ -1,7 +1,6 @@
 #include "traits/checked_rules.h"
 
 #include <string>
-#include <vector>
 
 #include "quote/quote.h"
 #include "traits/asserts.h"
@@ -22,31 +21,19 @@ using tok::TokenStream;
 
 namespace {
 
-constexpr std::string_view kInternalError = "Internal error in CheckedBitPattern derive";
+constexpr char kInternalError[] = "Internal error in CheckedBitPattern derive";
 
-// One field of the struct companion: its name in the companion (a tuple
-// field gets `field«N»`) and its type as written.
-struct FieldEntry {
+// The name of a field in the struct companion: its own, or `field«N»` for
+// the N-th field of a tuple struct.
+TokenStream companion_field_name(const tok::Token& item_name, const syntax::Field& f,
+                                 std::size_t index) {
   TokenStream name;
-  tok::TokenRange ty;
-};
-
-std::vector<FieldEntry> field_entries(const tok::Token& item_name, const syntax::Fields& fields) {
-  std::vector<FieldEntry> entries;
-  entries.reserve(fields.fields.size());
-  std::size_t index = 0;
-  for (const syntax::Field& f : fields.fields) {
-    FieldEntry e;
-    if (f.ident != nullptr) {
-      e.name.append(*f.ident);
-    } else {
-      e.name = derived_ident({"field", std::to_string(index)}, item_name.span);
-    }
-    e.ty = f.ty;
-    entries.push_back(std::move(e));
-    ++index;
+  if (f.ident != nullptr) {
+    name.append(*f.ident);
+  } else {
+    name = derived_ident({"field", std::to_string(index)}, item_name.span);
   }
-  return entries;
+  return name;
 }
 
 }  // namespace
@@ -121,7 +108,7 @@ Result<TokenStream> CheckedBitPattern::asserts(const DeriveInput& input,
     case DataKind::Union:
       break;
   }
-  return Error::call_site(std::string(kInternalError));
+  return Error::call_site(kInternalError);
 }
 
 Result<ImplItems> CheckedBitPattern::trait_impl(const DeriveInput& input,
@@ -135,7 +122,7 @@ Result<ImplItems> CheckedBitPattern::trait_impl(const DeriveInput& input,
     case DataKind::Union:
       break;
   }
-  return Error::call_site(std::string(kInternalError));
+  return Error::call_site(kInternalError);
 }
 
 Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
@@ -144,7 +131,6 @@ Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
                                                       const TokenStream& crate_path) {
   const TokenStream bits = companion_bits_ident(name, name.span);
   PM_TRY(const Representation rep, get_repr(attrs));
-  const std::vector<FieldEntry> entries = field_entries(name, fields);
 
   TokenStream companion_fields;
   TokenStream debug_fields;
@@ -152,19 +138,21 @@ Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
   // The companion's fields stand outside the impl, where `Self` would be the
   // companion; the checks below are inside it and keep their `Self`.
   const SelfType self_type{&name, {}};
-  for (const FieldEntry& e : entries) {
+  std::size_t index = 0;
+  for (const syntax::Field& f : fields.fields) {
+    const TokenStream field = companion_field_name(name, f, index++);
     quote::quote<"#field: <#ty as #crate_path::CheckedBitPattern>::Bits,">(
-        companion_fields, {{"field", e.name},
-                           {"ty", SelfReplaced(e.ty, self_type).range()},
+        companion_fields, {{"field", field},
+                           {"ty", SelfReplaced(f.ty, self_type).range()},
                            {"crate_path", crate_path}});
     // Fields are read by value: a reference into a packed companion could be
     // unaligned.
     quote::quote<
         "::core::fmt::DebugStruct::field(&mut debug_struct, ::core::stringify!(#field), "
-        "&{ self.#field });">(debug_fields, {{"field", e.name}});
+        "&{ self.#field });">(debug_fields, {{"field", field}});
     quote::quote<
         "<#ty as #crate_path::CheckedBitPattern>::is_valid_bit_pattern(&{ bits.#field }) &&">(
-        checks, {{"field", e.name}, {"ty", e.ty}, {"crate_path", crate_path}});
+        checks, {{"field", field}, {"ty", f.ty}, {"crate_path", crate_path}});
   }
 
   ImplItems items;

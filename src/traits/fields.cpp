@@ -11,16 +11,16 @@ using syntax::Error;
 using syntax::Result;
 using tok::Token;
 
-Result<syntax::Fields> get_fields(const syntax::DeriveInput& input,
-                                  const syntax::Variant* variant) {
+Result<const syntax::Fields*> field_list(const syntax::DeriveInput& input,
+                                         const syntax::Variant* variant) {
   switch (input.kind) {
     case DataKind::Struct:
     case DataKind::Union:
-      return input.fields;
+      return &input.fields;
     case DataKind::Enum:
       if (variant == nullptr)
         return Error::call_site("deriving this trait is not supported for enums");
-      return variant->fields;
+      return &variant->fields;
   }
   syntax::unreachable();
 }

@@ -17,8 +17,14 @@ namespace pm::traits {
 // The field list of a struct (a given variant is ignored), of a union (named)
 // or of the given variant of an enum. An enum without a variant:
 // "deriving this trait is not supported for enums" at the call site.
-syntax::Result<syntax::Fields> get_fields(const syntax::DeriveInput& input,
-                                          const syntax::Variant* variant);
+// `field_list` borrows it from the input; `get_fields` is a copy of it.
+syntax::Result<const syntax::Fields*> field_list(const syntax::DeriveInput& input,
+                                                 const syntax::Variant* variant);
+inline syntax::Result<syntax::Fields> get_fields(const syntax::DeriveInput& input,
+                                                 const syntax::Variant* variant) {
+  PM_TRY(const syntax::Fields* fields, field_list(input, variant));
+  return *fields;
+}
 
 // The struct's own field list; "deriving this trait is only supported for
 // structs" at the call site for an enum or a union.
