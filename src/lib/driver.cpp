@@ -65,30 +65,6 @@ tok::TokenStream MarkerRun::assemble(const syntax::DeriveInput& input, bool requ
   return out;
 }
 
-syntax::Result<tok::TokenStream> run_marker_driver(syntax::DeriveInput& input, const RuleOps& ops) {
-  MarkerRun run;
-  PM_TRY_STATUS(run.resolve_crate_path(input));
-  PM_TRY(run.trait_path, ops.ident(input, run.crate_path));
-  const bool requires_where_clause = ops.requires_where_clause();
-  run.keep_item_where(input, requires_where_clause);
-  PM_TRY(const bool perfect, run.read_explicit_bounds(input, ops.explicit_bounds_attribute_name()));
-  if (perfect) {
-    PM_TRY_STATUS(run.add_perfect_derive_bounds(input, ops.perfect_derive_fields(input)));
-  } else {
-    run.add_trait_marker(input);
-  }
-  run.split(input);
-  PM_TRY_STATUS(ops.check_attributes(input, input.attrs));
-  PM_TRY(tok::TokenStream assertions, ops.asserts(input, run.crate_path));
-  PM_TRY(traits::ImplItems items, ops.trait_impl(input, run.crate_path));
-  return run.assemble(input, requires_where_clause, std::move(assertions), std::move(items),
-                      ops.implies_trait(run.crate_path));
-}
-
-tok::TokenStream marker_driver_output(syntax::DeriveInput& input, const RuleOps& ops) {
-  return output_or_compile_error(run_marker_driver(input, ops));
-}
-
 tok::TokenStream output_or_compile_error(syntax::Result<tok::TokenStream>&& r) {
   if (!r.ok()) return syntax::to_compile_error(r.error());
   return std::move(r).value();

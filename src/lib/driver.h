@@ -1,13 +1,13 @@
-// The marker-trait driver: one routine that runs a rule set's operations at
-// fixed places and assembles the impls.
+// The marker-trait driver: one routine, instantiated once per rule set, that
+// runs the rule set's operations at fixed places and assembles the impls.
 //
-// R is a rule-set type (traits/derivable.h); its static operations reach the
-// driver as a constant table of function pointers (RuleOps), so the driver
-// and its error paths are compiled once, not once per rule set.
+// R is a rule-set type (traits/derivable.h); every operation is a static call
+// resolved at compile time. Everything that does not depend on R lives in
+// MarkerRun (driver.cpp), so that each instantiation is only the sequence of
+// calls.
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -62,42 +62,29 @@ class MarkerRun {
 // The driver's result as output: the tokens, or the error as compile-error tokens.
 tok::TokenStream output_or_compile_error(syntax::Result<tok::TokenStream>&& r);
 
-// A rule set's operations as plain function pointers, so that the driver is
-// one function for every rule set rather than one copy per rule set.
-struct RuleOps {
-  syntax::Result<tok::TokenStream> (*ident)(const syntax::DeriveInput&, const tok::TokenStream&);
-  bool (*requires_where_clause)();
-  std::optional<std::string_view> (*explicit_bounds_attribute_name)();
-  std::optional<traits::FieldList> (*perfect_derive_fields)(const syntax::DeriveInput&);
-  syntax::Status (*check_attributes)(const syntax::DeriveInput&,
-                                     std::span<const syntax::Attribute>);
-  syntax::Result<tok::TokenStream> (*asserts)(const syntax::DeriveInput&, const tok::TokenStream&);
-  syntax::Result<traits::ImplItems> (*trait_impl)(const syntax::DeriveInput&,
-                                                  const tok::TokenStream&);
-  std::optional<tok::TokenStream> (*implies_trait)(const tok::TokenStream&);
-};
-
-template <class R>
-inline constexpr RuleOps kRuleOps{&R::ident,
-                                  &R::requires_where_clause,
-                                  &R::explicit_bounds_attribute_name,
-                                  &R::perfect_derive_fields,
-                                  &R::check_attributes,
-                                  &R::asserts,
-                                  &R::trait_impl,
-                                  &R::implies_trait};
+}  // namespace detail
 
 // Everything the item produces, or the first error. Steps run in a fixed
 // order because the rule sets rely on it: the crate path and `ident` see the
 // item as parsed, everything after the bounds step sees the added predicates.
-syntax::Result<tok::TokenStream> run_marker_driver(syntax::DeriveInput& input, const RuleOps& ops);
-tok::TokenStream marker_driver_output(syntax::DeriveInput& input, const RuleOps& ops);
-
-}  // namespace detail
-
 template <class R>
 syntax::Result<tok::TokenStream> derive_marker_trait_inner(syntax::DeriveInput& input) {
-  return detail::run_marker_driver(input, detail::kRuleOps<R>);
+  detail::MarkerRun run;
+  PM_TRY_STATUS(run.resolve_crate_path(input));
+  PM_TRY(run.trait_path, R::ident(input, run.crate_path));
+  run.keep_item_where(input, R::requires_where_clause());
+  PM_TRY(const bool perfect, run.read_explicit_bounds(input, R::explicit_bounds_attribute_name()));
+  if (perfect) {
+    PM_TRY_STATUS(run.add_perfect_derive_bounds(input, R::perfect_derive_fields(input)));
+  } else {
+    run.add_trait_marker(input);
+  }
+  run.split(input);
+  PM_TRY_STATUS(R::check_attributes(input, input.attrs));
+  PM_TRY(tok::TokenStream assertions, R::asserts(input, run.crate_path));
+  PM_TRY(traits::ImplItems items, R::trait_impl(input, run.crate_path));
+  return run.assemble(input, R::requires_where_clause(), std::move(assertions), std::move(items),
+                      R::implies_trait(run.crate_path));
 }
 
 // The driver's output, or its error as compile-error tokens: the one place
@@ -105,7 +92,7 @@ syntax::Result<tok::TokenStream> derive_marker_trait_inner(syntax::DeriveInput& 
 // (by reference, so that no entry moves it into a copy of its own).
 template <class R>
 tok::TokenStream derive_marker_trait(syntax::DeriveInput&& input) {
-  return detail::marker_driver_output(input, detail::kRuleOps<R>);
+  return detail::output_or_compile_error(derive_marker_trait_inner<R>(input));
 }
 
 }  // namespace pm::lib
