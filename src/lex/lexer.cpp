@@ -579,10 +579,17 @@ std::string_view SpanTable::text(tok::SpanId id, std::string_view src) const {
   return src.substr(b, e - b);
 }
 
-LexResult lex(std::string_view text, tok::SpanId span) { return Lexer(text, nullptr, span).run(); }
+namespace {
+// One body for both entries: the lexer is built, run and destroyed in one place.
+[[gnu::noinline]] LexResult run_lexer(std::string_view text, SpanTable* table, tok::SpanId span) {
+  return Lexer(text, table, span).run();
+}
+}  // namespace
+
+LexResult lex(std::string_view text, tok::SpanId span) { return run_lexer(text, nullptr, span); }
 
 LexResult lex_with_spans(std::string_view text, SpanTable& table) {
-  return Lexer(text, &table, tok::kCallSite).run();
+  return run_lexer(text, &table, tok::kCallSite);
 }
 
 }  // namespace pm::lex

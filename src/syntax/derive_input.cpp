@@ -92,7 +92,7 @@ Status parse_variants(const Token& group, std::vector<Variant>& out) {
       PM_TRY(v.discriminant, parse_expr(in));
     }
     v.whole = in.since(start);
-    out.push_back(v);
+    out.push_back(std::move(v));
     PM_TRY_STATUS(expect_separator(in));
   }
   return ok_status();

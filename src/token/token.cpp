@@ -173,10 +173,16 @@ void TokenStream::append(const Token& t) {
     toks_.push_back(t);  // the lexer's path: one record, no range to walk
     return;
   }
-  toks_.insert(toks_.end(), &t, t.next());
+  append(TokenRange{&t, t.next()});
 }
 
-void TokenStream::append(TokenRange r) { toks_.insert(toks_.end(), r.b, r.e); }
+// Grows as vector::insert would, but copies with the push_back that every
+// other appender already uses rather than a range insert of its own.
+void TokenStream::append(TokenRange r) {
+  std::size_t need = toks_.size() + r.records();
+  if (need > toks_.capacity()) toks_.reserve(need > 2 * toks_.size() ? need : 2 * toks_.size());
+  for (const Token* t = r.b; t != r.e; ++t) toks_.push_back(*t);
+}
 
 void TokenStream::append(TokenStream&& s) {
   if (toks_.empty()) {
