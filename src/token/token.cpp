@@ -105,24 +105,26 @@ void TokenStream::str_literal(std::string_view value, SpanId span) {
   s.push_back('"');
   for (std::size_t i = 0; i < value.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(value[i]);
+    // The letter of a two-character escape, so that one push serves them all.
+    char e = 0;
     switch (c) {
       case '"':
-        s += "\\\"";
+        e = '"';
         break;
       case '\\':
-        s += "\\\\";
+        e = '\\';
         break;
       case '\n':
-        s += "\\n";
+        e = 'n';
         break;
       case '\r':
-        s += "\\r";
+        e = 'r';
         break;
       case '\t':
-        s += "\\t";
+        e = 't';
         break;
       case '\0':
-        s += "\\0";
+        e = '0';
         break;
       default:
         if (c < 0x20 || c == 0x7f) {
@@ -134,7 +136,10 @@ void TokenStream::str_literal(std::string_view value, SpanId span) {
         } else {
           s.push_back(static_cast<char>(c));  // UTF-8 passes through unchanged
         }
+        continue;
     }
+    s.push_back('\\');
+    s.push_back(e);
   }
   s.push_back('"');
   literal(s, span);
