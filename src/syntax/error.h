@@ -130,7 +130,9 @@ class [[nodiscard]] Result : public detail::ResultBase {
   }
   ~Result() {
     if (err_) {
-      detail::drop_error(err_);
+      // Tested here so that a Result whose Error was handed on (every PM_TRY
+      // on its error path) is destroyed without a call.
+      if (err_ != &detail::spent_error) detail::drop_error(err_);
     } else {
       value_.~T();
     }
