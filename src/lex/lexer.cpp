@@ -122,7 +122,8 @@ class Lexer {
   std::string error_;
   std::size_t error_offset_ = 0;
 
-  bool fail(const char* why, std::size_t at) {
+  // Out of line: a lexing failure is rare, and every check can end in one.
+  [[gnu::cold, gnu::noinline]] bool fail(const char* why, std::size_t at) {
     error_ = why;
     error_offset_ = at;
     return false;
@@ -552,14 +553,13 @@ class Lexer {
     out_.ident_static("doc", sp);
     out_.punct('=', Spacing::Alone, sp);
     std::size_t hashes = raw_hashes(content);
-    std::string lit;
-    lit.reserve(content.size() + 3 + 2 * hashes);
-    lit += 'r';
-    lit.append(hashes, '#');
-    lit += '"';
-    lit += content;
-    lit += '"';
-    lit.append(hashes, '#');
+    // r, the hashes, ", the content, ", the hashes: filled with `#` and the
+    // rest written in place.
+    std::string lit(content.size() + 3 + 2 * hashes, '#');
+    lit[0] = 'r';
+    lit[hashes + 1] = '"';
+    content.copy(lit.data() + hashes + 2, content.size());
+    lit[hashes + 2 + content.size()] = '"';
     tok::SharedText text = tok::share_text(lit);
     Token t;
     t.kind = Kind::Literal;
