@@ -8,14 +8,6 @@ namespace pm::syntax {
 
 namespace {
 
-// Field attributes are only carried along, never read, so only their extent
-// is kept.
-Result<TokenRange> skip_outer_attributes(ParseStream& in) {
-  const Token* start = in.pos();
-  PM_TRY([[maybe_unused]] auto attrs, parse_outer_attributes(in));
-  return in.since(start);
-}
-
 // Separator after a field or variant: a comma, or the end of the list.
 Status expect_separator(ParseStream& in) {
   if (in.empty()) return ok_status();

@@ -48,8 +48,7 @@ Result<TokenRange> parse_const_default(ParseStream& in) {
 
 Status parse_param(ParseStream& in, GenericParam& p) {
   const Token* start = in.pos();
-  PM_TRY([[maybe_unused]] auto attrs, parse_outer_attributes(in));
-  p.attrs = in.since(start);
+  PM_TRY(p.attrs, skip_outer_attributes(in));
   if (in.peek_lifetime()) {
     PM_TRY_STATUS(parse_lifetime_param(in, p));
   } else if ((p.const_kw = in.eat_ident("const")) != nullptr) {
