@@ -27,6 +27,11 @@ SharedText share_text(std::string_view text) {
 void TextRef::destroy(Block* b) noexcept { ::operator delete(b); }
 
 TokenStream::TokenStream(std::vector<Token> toks) : toks_(std::move(toks)) {}
+TokenStream::TokenStream(const TokenStream& o) = default;
+TokenStream::TokenStream(TokenStream&& o) noexcept = default;
+TokenStream& TokenStream::operator=(const TokenStream& o) = default;
+TokenStream& TokenStream::operator=(TokenStream&& o) noexcept = default;
+TokenStream::~TokenStream() = default;
 
 void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
   SharedText s = share_text(text);
