@@ -60,8 +60,8 @@ namespace detail {
 // The out-of-line half of Result, shared by every T: the Error lives on the
 // heap so that a Result is its value plus one pointer, and the error path
 // costs a call rather than inlined string moves at every return.
-[[gnu::cold]] Error* box_error(Error&& e);
-[[gnu::cold]] Error* clone_error(const Error& e);
+[[gnu::cold, gnu::returns_nonnull]] Error* box_error(Error&& e);
+[[gnu::cold, gnu::returns_nonnull]] Error* clone_error(const Error& e);
 void drop_error(Error* e) noexcept;
 [[noreturn, gnu::cold]] void bad_result_access();
 // What a Result whose Error was moved away points at; never freed.
