@@ -562,7 +562,8 @@ Parsed<std::uint32_t> parse_u32(std::string_view digits) {
   return {static_cast<std::uint32_t>(mag)};
 }
 
-std::string debug_str(std::string_view utf8) {
+// Only error messages print a value this way.
+[[gnu::cold]] std::string debug_str(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size() + 2);
   out.push_back('"');

@@ -279,7 +279,8 @@ void render_iter(TokenRange r, std::string& out) {
   }
 }
 
-void dump_rec(TokenRange r, std::string& out) {
+// Only tests dump streams.
+[[gnu::cold]] void dump_rec(TokenRange r, std::string& out) {
   bool first = true;
   for (const Token* t = r.b; t != r.e; t = t->next()) {
     if (!first) out.push_back(' ');
