@@ -475,7 +475,9 @@ LitKind classify(std::string_view text) {
   return LitKind::Unknown;
 }
 
-std::optional<StrLit> str_value(std::string_view text) {
+// Strings and integers are read only from attribute arguments and explicit
+// discriminants, which few items have: compiled for size.
+[[gnu::cold]] std::optional<StrLit> str_value(std::string_view text) {
   std::size_t end = 0;
   std::optional<StrLit> r(std::in_place);
   bool ok = false;
@@ -519,7 +521,7 @@ std::optional<std::uint8_t> byte_value(std::string_view text) {
   return v;
 }
 
-std::optional<IntLit> int_value(std::string_view text) {
+[[gnu::cold]] std::optional<IntLit> int_value(std::string_view text) {
   NumScan s = scan_number(text);
   if (s.kind != NumKind::Int) return std::nullopt;
   std::optional<IntLit> r(std::in_place);
