@@ -112,7 +112,7 @@ Status parse_item(DeriveInput& d) {
     return in.error("expected `struct`, `enum` or `union`");
   }
   PM_TRY(d.ident, parse_ident(in));
-  PM_TRY(d.generics, parse_generics(in));
+  PM_TRY_STATUS(parse_generics_into(in, d.generics));
   switch (d.kind) {
     case DataKind::Struct:
       PM_TRY_STATUS(parse_struct_body(in, d));

@@ -97,6 +97,8 @@ TokenStream without_none_groups(TokenRange r);
 
 // Generic parameters `<...>` (when present) and, separately, a where clause.
 Result<Generics> parse_generics(ParseStream& in);
+// The same, read into `g` (empty) in place.
+Status parse_generics_into(ParseStream& in, Generics& g);
 Status parse_where_clause(ParseStream& in, Generics& g);
 
 // After a path: a `!` and a delimited group make it a macro invocation, whose
