@@ -69,7 +69,9 @@ Status parse_struct_body(ParseStream& in, DeriveInput& d) {
 Status parse_variants(const Token& group, std::vector<Variant>& out) {
   ParseStream in = ParseStream::inside(group);
   while (!in.empty()) {
-    Variant v;
+    // Built in place, so that no variant (which owns its field list) is moved
+    // and destroyed on the way into the list.
+    Variant& v = out.emplace_back();
     const Token* start = in.pos();
     PM_TRY(v.attrs, skip_outer_attributes(in));
     // Accepted here like everywhere else; the compiler rejects it on a variant.
@@ -84,7 +86,6 @@ Status parse_variants(const Token& group, std::vector<Variant>& out) {
       PM_TRY(v.discriminant, parse_expr(in));
     }
     v.whole = in.since(start);
-    out.push_back(std::move(v));
     PM_TRY_STATUS(expect_separator(in));
   }
   return ok_status();
