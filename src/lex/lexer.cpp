@@ -122,7 +122,8 @@ class Lexer {
   std::string error_;
   std::size_t error_offset_ = 0;
 
-  bool fail(const char* why, std::size_t at) {
+  // Out of line: a lexing failure is rare, and every check can end in one.
+  [[gnu::cold, gnu::noinline]] bool fail(const char* why, std::size_t at) {
     error_ = why;
     error_offset_ = at;
     return false;
@@ -552,14 +553,13 @@ class Lexer {
     out_.ident_static("doc", sp);
     out_.punct('=', Spacing::Alone, sp);
     std::size_t hashes = raw_hashes(content);
-    std::string lit;
-    lit.reserve(content.size() + 3 + 2 * hashes);
-    lit += 'r';
-    lit.append(hashes, '#');
-    lit += '"';
-    lit += content;
-    lit += '"';
-    lit.append(hashes, '#');
+    // r, the hashes, ", the content, ", the hashes: filled with `#` and the
+    // rest written in place.
+    std::string lit(content.size() + 3 + 2 * hashes, '#');
+    lit[0] = 'r';
+    lit[hashes + 1] = '"';
+    content.copy(lit.data() + hashes + 2, content.size());
+    lit[hashes + 2 + content.size()] = '"';
     tok::SharedText text = tok::share_text(lit);
     Token t;
     t.kind = Kind::Literal;
@@ -579,10 +579,17 @@ std::string_view SpanTable::text(tok::SpanId id, std::string_view src) const {
   return src.substr(b, e - b);
 }
 
-LexResult lex(std::string_view text, tok::SpanId span) { return Lexer(text, nullptr, span).run(); }
+namespace {
+// One body for both entries: the lexer is built, run and destroyed in one place.
+[[gnu::noinline]] LexResult run_lexer(std::string_view text, SpanTable* table, tok::SpanId span) {
+  return Lexer(text, table, span).run();
+}
+}  // namespace
+
+LexResult lex(std::string_view text, tok::SpanId span) { return run_lexer(text, nullptr, span); }
 
 LexResult lex_with_spans(std::string_view text, SpanTable& table) {
-  return Lexer(text, &table, tok::kCallSite).run();
+  return run_lexer(text, &table, tok::kCallSite);
 }
 
 }  // namespace pm::lex

@@ -85,10 +85,9 @@ Result<TokenRange> parse_pub(ParseStream& in) {
   return in.since(start);
 }
 
-}  // namespace
-
-Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
-  std::vector<Attribute> attrs;
+// Reads outer attributes into `out`, or checks and steps over them when `out`
+// is null, so that skipping builds no list.
+Status outer_attributes(ParseStream& in, std::vector<Attribute>* out) {
   while (in.peek_punct('#')) {
     Attribute a;
     a.pound = in.next();
@@ -107,9 +106,23 @@ Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
         !content.empty() && only->is_group(tok::Delim::None) && only->next() == content.e;
     ParseStream inner = ParseStream::inside(wrapped ? *only : *b);
     PM_TRY_STATUS(parse_meta(inner, a));
-    attrs.push_back(a);
+    if (out != nullptr) out->push_back(a);
   }
+  return ok_status();
+}
+
+}  // namespace
+
+Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
+  std::vector<Attribute> attrs;
+  PM_TRY_STATUS(outer_attributes(in, &attrs));
   return attrs;
+}
+
+Result<TokenRange> skip_outer_attributes(ParseStream& in) {
+  const Token* start = in.pos();
+  PM_TRY_STATUS(outer_attributes(in, nullptr));
+  return in.since(start);
 }
 
 bool has_none_group(TokenRange r) {

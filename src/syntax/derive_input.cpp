@@ -8,14 +8,6 @@ namespace pm::syntax {
 
 namespace {
 
-// Field attributes are only carried along, never read, so only their extent
-// is kept.
-Result<TokenRange> skip_outer_attributes(ParseStream& in) {
-  const Token* start = in.pos();
-  PM_TRY([[maybe_unused]] auto attrs, parse_outer_attributes(in));
-  return in.since(start);
-}
-
 // Separator after a field or variant: a comma, or the end of the list.
 Status expect_separator(ParseStream& in) {
   if (in.empty()) return ok_status();
@@ -77,7 +69,9 @@ Status parse_struct_body(ParseStream& in, DeriveInput& d) {
 Status parse_variants(const Token& group, std::vector<Variant>& out) {
   ParseStream in = ParseStream::inside(group);
   while (!in.empty()) {
-    Variant v;
+    // Built in place, so that no variant (which owns its field list) is moved
+    // and destroyed on the way into the list.
+    Variant& v = out.emplace_back();
     const Token* start = in.pos();
     PM_TRY(v.attrs, skip_outer_attributes(in));
     // Accepted here like everywhere else; the compiler rejects it on a variant.
@@ -92,7 +86,6 @@ Status parse_variants(const Token& group, std::vector<Variant>& out) {
       PM_TRY(v.discriminant, parse_expr(in));
     }
     v.whole = in.since(start);
-    out.push_back(v);
     PM_TRY_STATUS(expect_separator(in));
   }
   return ok_status();
@@ -120,7 +113,7 @@ Status parse_item(DeriveInput& d) {
     return in.error("expected `struct`, `enum` or `union`");
   }
   PM_TRY(d.ident, parse_ident(in));
-  PM_TRY(d.generics, parse_generics(in));
+  PM_TRY_STATUS(parse_generics_into(in, d.generics));
   switch (d.kind) {
     case DataKind::Struct:
       PM_TRY_STATUS(parse_struct_body(in, d));

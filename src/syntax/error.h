@@ -60,8 +60,8 @@ namespace detail {
 // The out-of-line half of Result, shared by every T: the Error lives on the
 // heap so that a Result is its value plus one pointer, and the error path
 // costs a call rather than inlined string moves at every return.
-[[gnu::cold]] Error* box_error(Error&& e);
-[[gnu::cold]] Error* clone_error(const Error& e);
+[[gnu::cold, gnu::returns_nonnull]] Error* box_error(Error&& e);
+[[gnu::cold, gnu::returns_nonnull]] Error* clone_error(const Error& e);
 void drop_error(Error* e) noexcept;
 [[noreturn, gnu::cold]] void bad_result_access();
 // What a Result whose Error was moved away points at; never freed.
@@ -130,7 +130,9 @@ class [[nodiscard]] Result : public detail::ResultBase {
   }
   ~Result() {
     if (err_) {
-      detail::drop_error(err_);
+      // Tested here so that a Result whose Error was handed on (every PM_TRY
+      // on its error path) is destroyed without a call.
+      if (err_ != &detail::spent_error) detail::drop_error(err_);
     } else {
       value_.~T();
     }

@@ -48,8 +48,7 @@ Result<TokenRange> parse_const_default(ParseStream& in) {
 
 Status parse_param(ParseStream& in, GenericParam& p) {
   const Token* start = in.pos();
-  PM_TRY([[maybe_unused]] auto attrs, parse_outer_attributes(in));
-  p.attrs = in.since(start);
+  PM_TRY(p.attrs, skip_outer_attributes(in));
   if (in.peek_lifetime()) {
     PM_TRY_STATUS(parse_lifetime_param(in, p));
   } else if ((p.const_kw = in.eat_ident("const")) != nullptr) {
@@ -94,20 +93,24 @@ TokenStream angle_bracketed(TokenStream&& contents) {
 
 }  // namespace
 
-Result<Generics> parse_generics(ParseStream& in) {
-  Generics g;
-  if ((g.lt = in.eat_punct('<')) == nullptr) return g;
+Status parse_generics_into(ParseStream& in, Generics& g) {
+  if ((g.lt = in.eat_punct('<')) == nullptr) return ok_status();
   for (;;) {
     if (in.peek_punct('>') || in.empty()) break;
-    GenericParam p;
+    GenericParam& p = g.params.emplace_back();
     PM_TRY_STATUS(parse_param(in, p));
-    g.params.push_back(p);
     if (in.peek_punct('>') || in.empty()) break;
     PM_TRY([[maybe_unused]] const Token* comma, in.expect_punct(','));
   }
   // One `>` token, whatever it is joint to: `>>` and `>=` arrive as single
   // characters.
   PM_TRY(g.gt, in.expect_punct('>'));
+  return ok_status();
+}
+
+Result<Generics> parse_generics(ParseStream& in) {
+  Generics g;
+  PM_TRY_STATUS(parse_generics_into(in, g));
   return g;
 }
 

@@ -150,14 +150,14 @@ bool copy_plain_char(std::string_view text, std::size_t& i, std::string& out) {
 }
 
 // The body of a raw string (`text` past the 'r' or 'br'): hashes, quote,
-// verbatim content, closing quote and as many hashes. `end` is set past them.
-std::optional<std::string> raw_body(std::string_view text, std::size_t start, std::size_t& end) {
+// verbatim content, closing quote and as many hashes, the content appended to
+// `out`. `end` is set past them.
+bool raw_body(std::string_view text, std::size_t start, std::size_t& end, std::string& out) {
   std::size_t i = start;
   std::size_t hashes = 0;
   while (i < text.size() && text[i] == '#') ++i, ++hashes;
-  if (i >= text.size() || text[i] != '"') return std::nullopt;
+  if (i >= text.size() || text[i] != '"') return false;
   ++i;
-  std::string out;
   while (i < text.size()) {
     char c = text[i];
     if (c == '"') {
@@ -165,42 +165,41 @@ std::optional<std::string> raw_body(std::string_view text, std::size_t start, st
       while (k < hashes && i + 1 + k < text.size() && text[i + 1 + k] == '#') ++k;
       if (k == hashes) {
         end = i + 1 + hashes;
-        return out;
+        return true;
       }
       out.push_back(c);
       ++i;
     } else if (!copy_plain_char(text, i, out)) {
-      return std::nullopt;
+      return false;
     }
   }
-  return std::nullopt;
+  return false;
 }
 
 // The body of a plain string, `i` just past the opening quote; `end` is set
-// past the closing quote.
-std::optional<std::string> cooked_body(std::string_view text, std::size_t i, std::size_t& end) {
-  std::string out;
+// past the closing quote. The value is appended to `out`.
+bool cooked_body(std::string_view text, std::size_t i, std::size_t& end, std::string& out) {
   while (i < text.size()) {
     char c = text[i];
     if (c == '"') {
       end = i + 1;
-      return out;
+      return true;
     }
     if (c == '\\') {
-      if (i + 1 >= text.size()) return std::nullopt;
+      if (i + 1 >= text.size()) return false;
       char e = text[i + 1];
       if (std::optional<char> v = simple_escape(e)) {
         out.push_back(*v);
         i += 2;
       } else if (e == 'x') {
         if (i + 3 >= text.size() || text[i + 2] < '0' || text[i + 2] > '7' || !is_hex(text[i + 3]))
-          return std::nullopt;
+          return false;
         out.push_back(static_cast<char>(hex_val(text[i + 2]) * 16 + hex_val(text[i + 3])));
         i += 4;
       } else if (e == 'u') {
         ++i;
         std::optional<char32_t> u = unicode_escape(text, i);
-        if (!u) return std::nullopt;
+        if (!u) return false;
         append_utf8(out, *u);
       } else if (e == '\n' || (e == '\r' && i + 2 < text.size() && text[i + 2] == '\n')) {
         // Line continuation: the newline and the whitespace that starts the
@@ -210,13 +209,13 @@ std::optional<std::string> cooked_body(std::string_view text, std::size_t i, std
                (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
           ++i;
       } else {
-        return std::nullopt;
+        return false;
       }
     } else if (!copy_plain_char(text, i, out)) {
-      return std::nullopt;
+      return false;
     }
   }
-  return std::nullopt;
+  return false;
 }
 
 // ---- numbers ---------------------------------------------------------------
@@ -300,13 +299,25 @@ NumScan scan_number(std::string_view text) {
   return r;
 }
 
+// `v` in decimal, left-padded with zeros to `width` digits.
+void append_decimal(std::string& out, std::uint64_t v, std::size_t width) {
+  char buf[20];
+  std::size_t n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (width > n) out.append(width - n, '0');
+  while (n > 0) out.push_back(buf[--n]);
+}
+
 // Values this wide or wider are not converted exactly (see lit.h).
 constexpr std::size_t kMaxExactBits = 16384;
 constexpr std::size_t kLowerBoundExp = 4932;  // 10^4932 < 2^16384
 
 // Digits in base 2, 8 or 16 to decimal. Little-endian limbs of 10^18; input
 // bits are fed in chunks of up to 56 so that limb * 2^56 + carry fits in u128.
-std::string to_decimal(std::string_view digits, unsigned base) {
+void to_decimal(std::string_view digits, unsigned base, std::string& out) {
   unsigned bits_per_digit = base == 16 ? 4 : base == 8 ? 3 : 1;
   std::size_t sig_bits = 0;
   bool leading = true;
@@ -322,9 +333,16 @@ std::string to_decimal(std::string_view digits, unsigned base) {
     } else {
       sig_bits += bits_per_digit;
     }
-    if (sig_bits > kMaxExactBits) return "1" + std::string(kLowerBoundExp, '0');
+    if (sig_bits > kMaxExactBits) {
+      out.push_back('1');
+      out.append(kLowerBoundExp, '0');
+      return;
+    }
   }
-  if (leading) return "0";
+  if (leading) {
+    out.push_back('0');
+    return;
+  }
 
   constexpr std::uint64_t kLimb = 1000000000000000000ULL;
   std::vector<std::uint64_t> limbs;
@@ -355,14 +373,13 @@ std::string to_decimal(std::string_view digits, unsigned base) {
   if (chunk_bits != 0) feed(chunk_bits, chunk);
 
   while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
-  if (limbs.empty()) return "0";
-  std::string out = std::to_string(limbs.back());
-  for (std::size_t k = limbs.size() - 1; k-- > 0;) {
-    std::string part = std::to_string(limbs[k]);
-    out.append(18 - part.size(), '0');
-    out += part;
+  if (limbs.empty()) {
+    out.push_back('0');
+    return;
   }
-  return out;
+  out.reserve(out.size() + limbs.size() * 18);
+  append_decimal(out, limbs.back(), 0);
+  for (std::size_t k = limbs.size() - 1; k-- > 0;) append_decimal(out, limbs[k], 18);
 }
 
 constexpr const char* kEmpty = "cannot parse integer from empty string";
@@ -396,6 +413,26 @@ const char* read_decimal(std::string_view s, bool signed_target, u128 pos_max, u
     mag = mag * 10 + d;
   }
   return nullptr;
+}
+
+// The letter after the backslash of a two-character escape, or 0.
+char short_escape(char32_t c) {
+  switch (c) {
+    case '\0':
+      return '0';
+    case '\t':
+      return 't';
+    case '\r':
+      return 'r';
+    case '\n':
+      return 'n';
+    case '\\':
+      return '\\';
+    case '"':
+      return '"';
+    default:
+      return 0;
+  }
 }
 
 void append_hex_escape(std::string& out, char32_t c) {
@@ -438,18 +475,21 @@ LitKind classify(std::string_view text) {
   return LitKind::Unknown;
 }
 
-std::optional<StrLit> str_value(std::string_view text) {
+// Strings and integers are read only from attribute arguments and explicit
+// discriminants, which few items have: compiled for size.
+[[gnu::cold]] std::optional<StrLit> str_value(std::string_view text) {
   std::size_t end = 0;
-  std::optional<std::string> value;
+  std::optional<StrLit> r(std::in_place);
+  bool ok = false;
   if (!text.empty() && text[0] == '"') {
-    value = cooked_body(text, 1, end);
+    ok = cooked_body(text, 1, end, r->value);
   } else if (text.size() >= 2 && text[0] == 'r' && (text[1] == '"' || text[1] == '#')) {
-    value = raw_body(text, 1, end);
+    ok = raw_body(text, 1, end, r->value);
   }
-  if (!value) return std::nullopt;
-  std::string_view suffix = text.substr(end);
-  if (!valid_suffix(suffix)) return std::nullopt;
-  return StrLit{std::move(*value), suffix};
+  if (!ok) return std::nullopt;
+  r->suffix = text.substr(end);
+  if (!valid_suffix(r->suffix)) return std::nullopt;
+  return r;
 }
 
 std::optional<std::uint8_t> byte_value(std::string_view text) {
@@ -481,22 +521,25 @@ std::optional<std::uint8_t> byte_value(std::string_view text) {
   return v;
 }
 
-std::optional<IntLit> int_value(std::string_view text) {
+[[gnu::cold]] std::optional<IntLit> int_value(std::string_view text) {
   NumScan s = scan_number(text);
   if (s.kind != NumKind::Int) return std::nullopt;
-  std::string digits;
+  std::optional<IntLit> r(std::in_place);
+  r->suffix = s.suffix;
+  std::string& digits = r->digits;
+  if (s.negative) digits.push_back('-');
+  const std::size_t first = digits.size();
   if (s.base == 10) {
     digits.reserve(s.digits.size() + 1);
     for (char c : s.digits) {
-      if (c == '_' || (c == '0' && digits.empty())) continue;
+      if (c == '_' || (c == '0' && digits.size() == first)) continue;
       digits.push_back(c);
     }
-    if (digits.empty()) digits = "0";
+    if (digits.size() == first) digits.push_back('0');
   } else {
-    digits = to_decimal(s.digits, s.base);
+    to_decimal(s.digits, s.base, digits);
   }
-  if (s.negative) digits.insert(digits.begin(), '-');
-  return IntLit{std::move(digits), s.suffix};
+  return r;
 }
 
 Parsed<i128> parse_i128(std::string_view digits) {
@@ -521,7 +564,8 @@ Parsed<std::uint32_t> parse_u32(std::string_view digits) {
   return {static_cast<std::uint32_t>(mag)};
 }
 
-std::string debug_str(std::string_view utf8) {
+// Only error messages print a value this way.
+[[gnu::cold]] std::string debug_str(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size() + 2);
   out.push_back('"');
@@ -535,27 +579,10 @@ std::string debug_str(std::string_view utf8) {
     } else {
       ++i;
     }
-    switch (c) {
-      case '\0':
-        out += "\\0";
-        continue;
-      case '\t':
-        out += "\\t";
-        continue;
-      case '\r':
-        out += "\\r";
-        continue;
-      case '\n':
-        out += "\\n";
-        continue;
-      case '\\':
-        out += "\\\\";
-        continue;
-      case '"':
-        out += "\\\"";
-        continue;
-      default:
-        break;
+    if (char e = short_escape(c)) {
+      out.push_back('\\');
+      out.push_back(e);
+      continue;
     }
     bool escape =
         c < 0x80 ? (c < 0x20 || c == 0x7F) : (lex::is_grapheme_extend(c) || !lex::is_printable(c));

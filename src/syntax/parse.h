@@ -48,6 +48,8 @@ Result<DeriveInput> parse_derive_input(TokenStream tokens);
 
 // Outer attributes `#[...]`, as many as there are.
 Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in);
+// The same attributes checked and stepped over, where only their extent matters.
+Result<TokenRange> skip_outer_attributes(ParseStream& in);
 // `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`, an invisible
 // group holding one of them, or nothing.
 Result<TokenRange> parse_visibility(ParseStream& in);
@@ -95,6 +97,8 @@ TokenStream without_none_groups(TokenRange r);
 
 // Generic parameters `<...>` (when present) and, separately, a where clause.
 Result<Generics> parse_generics(ParseStream& in);
+// The same, read into `g` (empty) in place.
+Status parse_generics_into(ParseStream& in, Generics& g);
 Status parse_where_clause(ParseStream& in, Generics& g);
 
 // After a path: a `!` and a delimited group make it a macro invocation, whose

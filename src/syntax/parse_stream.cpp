@@ -93,7 +93,7 @@ namespace {
 // A missing punctuation token is reported without the end-of-input prefix:
 // `#[pelmeth(crate)]` reads "expected `=`" at the closing parenthesis, as the
 // compiler's own attribute parser words it.
-Error expected_op(const ParseStream& in, std::string_view op) {
+[[gnu::cold]] Error expected_op(const ParseStream& in, std::string_view op) {
   std::string m = "expected `";
   m += op;
   m += '`';

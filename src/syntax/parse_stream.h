@@ -60,7 +60,7 @@ class ParseStream {
   // The standard positional error: at the current token (a group's opening
   // delimiter), or, at the end of input, "unexpected end of input, " + message
   // at the scope's closing delimiter.
-  [[nodiscard]] Error error(std::string_view message) const;
+  [[nodiscard, gnu::cold]] Error error(std::string_view message) const;
 
   // Expect and consume. The error is "expected `<op>`" at the current token;
   // at the end of input it lands on the scope's closing delimiter without the

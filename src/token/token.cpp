@@ -27,6 +27,11 @@ SharedText share_text(std::string_view text) {
 void TextRef::destroy(Block* b) noexcept { ::operator delete(b); }
 
 TokenStream::TokenStream(std::vector<Token> toks) : toks_(std::move(toks)) {}
+TokenStream::TokenStream(const TokenStream& o) = default;
+TokenStream::TokenStream(TokenStream&& o) noexcept = default;
+TokenStream& TokenStream::operator=(const TokenStream& o) = default;
+TokenStream& TokenStream::operator=(TokenStream&& o) noexcept = default;
+TokenStream::~TokenStream() = default;
 
 void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
   SharedText s = share_text(text);
@@ -105,24 +110,26 @@ void TokenStream::str_literal(std::string_view value, SpanId span) {
   s.push_back('"');
   for (std::size_t i = 0; i < value.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(value[i]);
+    // The letter of a two-character escape, so that one push serves them all.
+    char e = 0;
     switch (c) {
       case '"':
-        s += "\\\"";
+        e = '"';
         break;
       case '\\':
-        s += "\\\\";
+        e = '\\';
         break;
       case '\n':
-        s += "\\n";
+        e = 'n';
         break;
       case '\r':
-        s += "\\r";
+        e = 'r';
         break;
       case '\t':
-        s += "\\t";
+        e = 't';
         break;
       case '\0':
-        s += "\\0";
+        e = '0';
         break;
       default:
         if (c < 0x20 || c == 0x7f) {
@@ -134,7 +141,10 @@ void TokenStream::str_literal(std::string_view value, SpanId span) {
         } else {
           s.push_back(static_cast<char>(c));  // UTF-8 passes through unchanged
         }
+        continue;
     }
+    s.push_back('\\');
+    s.push_back(e);
   }
   s.push_back('"');
   literal(s, span);
@@ -173,10 +183,16 @@ void TokenStream::append(const Token& t) {
     toks_.push_back(t);  // the lexer's path: one record, no range to walk
     return;
   }
-  toks_.insert(toks_.end(), &t, t.next());
+  append(TokenRange{&t, t.next()});
 }
 
-void TokenStream::append(TokenRange r) { toks_.insert(toks_.end(), r.b, r.e); }
+// Grows as vector::insert would, but copies with the push_back that every
+// other appender already uses rather than a range insert of its own.
+void TokenStream::append(TokenRange r) {
+  std::size_t need = toks_.size() + r.records();
+  if (need > toks_.capacity()) toks_.reserve(need > 2 * toks_.size() ? need : 2 * toks_.size());
+  for (const Token* t = r.b; t != r.e; ++t) toks_.push_back(*t);
+}
 
 void TokenStream::append(TokenStream&& s) {
   if (toks_.empty()) {
@@ -263,7 +279,8 @@ void render_iter(TokenRange r, std::string& out) {
   }
 }
 
-void dump_rec(TokenRange r, std::string& out) {
+// Only tests dump streams.
+[[gnu::cold]] void dump_rec(TokenRange r, std::string& out) {
   bool first = true;
   for (const Token* t = r.b; t != r.e; t = t->next()) {
     if (!first) out.push_back(' ');

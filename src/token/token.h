@@ -134,6 +134,14 @@ class TokenStream {
   TokenStream() = default;
   // Takes over records that already form whole token trees.
   explicit TokenStream(std::vector<Token> toks);
+  // Out of line: a stream is made, moved and dropped in nearly every function
+  // of the core, and each would otherwise carry its own copy of the loop that
+  // releases the tokens' text.
+  TokenStream(const TokenStream& o);
+  TokenStream(TokenStream&& o) noexcept;
+  TokenStream& operator=(const TokenStream& o);
+  TokenStream& operator=(TokenStream&& o) noexcept;
+  ~TokenStream();
 
   [[nodiscard]] bool empty() const { return toks_.empty(); }
   [[nodiscard]] std::size_t records() const { return toks_.size(); }
