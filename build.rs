@@ -14,12 +14,11 @@ use std::thread;
 
 // Cargo builds proc-macro crates at opt-level 0 in every profile, but the core
 // then runs unoptimised on every derive of every dependent crate, at every
-// rebuild of that crate. Measured with tools/bench-expansion.sh and
-// tools/bench-build.sh (bench/README.md): a derive costs the compiler 586k
-// instructions beyond the floor at -O0, 166k at -O1 and 160k at -O2, while a
-// clean build of this crate takes 4.0, 4.4 and 4.5 s on 15 CPUs and 13.6, 14.6
-// and 18.0 s with -j1. -O1 buys the 3.5 times cheaper expansion for about a
-// second of serial compile time; -O2's further 4% is not worth 3.5 s more.
+// rebuild of that crate. Measured with tools/bench-expansion.sh and the core
+// compiled as one unit (bench/README.md): a derive costs the compiler 481k
+// instructions beyond the floor at -O0, 157k at -O1 and 152k at -O2, while the
+// core takes 3.0, 4.1 and 6.4 s of CPU with g++ 12. -O1 buys the 3 times
+// cheaper expansion for about a second; -O2's further 3% is not worth 2.3 s.
 const OPT_FLAG: &str = "-O1";
 
 // At most this many compiler processes, however many jobs cargo offers
