@@ -80,6 +80,38 @@ struct Bytes {
     y: u32,
 }
 
+#[deprecated]
+#[derive(Clone, Copy, Zeroable, TransparentWrapper)]
+#[repr(transparent)]
+#[transparent(*const u8)]
+struct RefWrap<'a> {
+    r: *const u8,
+    tag: PhantomData<&'a Self>,
+}
+
+#[deprecated]
+#[derive(Clone, Copy, Debug, PartialEq, CheckedBitPattern)]
+#[repr(C)]
+enum CTag {
+    X = 1,
+    Y = 4,
+}
+
+#[deprecated]
+#[derive(Clone, Copy, Debug, PartialEq, CheckedBitPattern, NoUninit)]
+#[repr(u8)]
+enum IntTagged {
+    Two(u8),
+    Four(u8) = 4,
+}
+
+#[deprecated]
+#[derive(Clone, Copy, Debug, PartialEq, CheckedBitPattern)]
+#[repr(transparent)]
+enum OneOf {
+    Only(bool),
+}
+
 fn hash_of<T: Hash>(t: &T) -> u64 {
     let mut h = DefaultHasher::new();
     t.hash(&mut h);
@@ -114,6 +146,19 @@ fn deprecated_items_work() {
     assert_eq!(checked_from_bytes::<CheckedStruct>(&[2, 0]), None);
 
     assert_eq!(Wrapper::wrap(5), Wrapper(5));
+    let byte = 8u8;
+    let r = RefWrap::wrap(&byte);
+    assert_eq!(*RefWrap::peel_ref(&r), &byte as *const u8);
+    assert!(zeroed::<RefWrap<'_>>().r.is_null() && r.tag == PhantomData);
+
+    assert_eq!(checked_from_bytes::<CTag>(bytes_of(&4u32)), Some(CTag::Y));
+    assert_eq!(checked_from_bytes::<CTag>(bytes_of(&2u32)), None);
+    assert_ne!(CTag::X, CTag::Y);
+    assert_eq!(checked_from_bytes::<IntTagged>(&[4, 9]), Some(IntTagged::Four(9)));
+    assert_eq!(checked_from_bytes::<IntTagged>(&[3, 9]), None);
+    assert_eq!(bytes_of(&IntTagged::Two(1)), &[0, 1]);
+    assert_eq!(checked_from_bytes::<OneOf>(&[1]), Some(OneOf::Only(true)));
+    assert_eq!(checked_from_bytes::<OneOf>(&[2]), None);
     assert_eq!(*Wrapper::peel_ref(&Wrapper(6)), 6);
 
     let (a, b) = (Bytes { x: 1, y: 2 }, Bytes { x: 1, y: 2 });
