@@ -102,7 +102,7 @@ enum CTag {
 #[repr(u8)]
 enum IntTagged {
     Two(u8),
-    Four(u8) = 4,
+    Four(u8),
 }
 
 #[deprecated]
@@ -154,7 +154,7 @@ fn deprecated_items_work() {
     assert_eq!(checked_from_bytes::<CTag>(bytes_of(&4u32)), Some(CTag::Y));
     assert_eq!(checked_from_bytes::<CTag>(bytes_of(&2u32)), None);
     assert_ne!(CTag::X, CTag::Y);
-    assert_eq!(checked_from_bytes::<IntTagged>(&[4, 9]), Some(IntTagged::Four(9)));
+    assert_eq!(checked_from_bytes::<IntTagged>(&[1, 9]), Some(IntTagged::Four(9)));
     assert_eq!(checked_from_bytes::<IntTagged>(&[3, 9]), None);
     assert_eq!(bytes_of(&IntTagged::Two(1)), &[0, 1]);
     assert_eq!(checked_from_bytes::<OneOf>(&[1]), Some(OneOf::Only(true)));
