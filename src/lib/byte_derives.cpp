@@ -5,6 +5,7 @@
 #include "quote/quote.h"
 #include "syntax/error.h"
 #include "traits/crate_name.h"
+#include "traits/fields.h"
 
 namespace pm::lib {
 
@@ -16,13 +17,15 @@ namespace {
 using EmitImpls = void (*)(TokenStream& out, std::initializer_list<quote::Hole> holes);
 
 // What the byte derives share: the crate path (or its error as the output),
-// the item's generics, and the holes `ig`, `name`, `tg`, `wc` and `cp`.
+// the item's generics, and the holes `allow`, `ig`, `name`, `tg`, `wc` and `cp`.
 TokenStream byte_derive(const syntax::DeriveInput& input, EmitImpls emit) {
   syntax::Result<TokenStream> crate_path = traits::pelmeth_crate_name(input);
   if (!crate_path.ok()) return syntax::to_compile_error(crate_path.error());
   const syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
+  const TokenStream allow = traits::allow_deprecated(input);
   TokenStream out;
-  emit(out, {{"ig", split.impl_generics},
+  emit(out, {{"allow", allow},
+             {"ig", split.impl_generics},
              {"name", *input.ident},
              {"tg", split.type_generics},
              {"wc", split.where_clause},
@@ -35,19 +38,19 @@ TokenStream byte_derive(const syntax::DeriveInput& input, EmitImpls emit) {
 tok::TokenStream derive_byte_eq(const syntax::DeriveInput& input) {
   return byte_derive(input, [](TokenStream& out, std::initializer_list<quote::Hole> holes) {
     quote::quote<
-        "impl #ig ::core::cmp::PartialEq for #name #tg #wc {"
+        "#allow impl #ig ::core::cmp::PartialEq for #name #tg #wc {"
         "  #[inline] #[must_use] fn eq(&self, other: &Self) -> ::core::primitive::bool {"
         "    #cp::bytes_of(self) == #cp::bytes_of(other)"
         "  }"
         "}"
-        "impl #ig ::core::cmp::Eq for #name #tg #wc {}">(out, holes);
+        "#allow impl #ig ::core::cmp::Eq for #name #tg #wc {}">(out, holes);
   });
 }
 
 tok::TokenStream derive_byte_hash(const syntax::DeriveInput& input) {
   return byte_derive(input, [](TokenStream& out, std::initializer_list<quote::Hole> holes) {
     quote::quote<
-        "impl #ig ::core::hash::Hash for #name #tg #wc {"
+        "#allow impl #ig ::core::hash::Hash for #name #tg #wc {"
         "  #[inline] fn hash<H: ::core::hash::Hasher>(&self, state: &mut H) {"
         "    ::core::hash::Hash::hash_slice(#cp::bytes_of(self), state)"
         "  }"

@@ -5,6 +5,7 @@
 #include "lib/bounds.h"
 #include "quote/quote.h"
 #include "traits/crate_name.h"
+#include "traits/fields.h"
 
 namespace pm::lib::detail {
 
@@ -48,19 +49,23 @@ tok::TokenStream MarkerRun::assemble(const syntax::DeriveInput& input, bool requ
   const tok::TokenStream& impl_where = requires_where_clause ? split_.where_clause : item_where_;
   tok::TokenStream out = std::move(assertions);
   out.append(std::move(items.beside));
-  quote::quote<"unsafe impl #ig #trait for #name #tg #wc { #inside }">(
-      out, {{"ig", split_.impl_generics},
+  const tok::TokenStream allow = traits::allow_deprecated(input);
+  quote::quote<"#allow unsafe impl #ig #trait for #name #tg #wc { #inside }">(
+      out, {{"allow", allow},
+            {"ig", split_.impl_generics},
             {"trait", trait_path},
             {"name", *input.ident},
             {"tg", split_.type_generics},
             {"wc", impl_where},
             {"inside", items.inside}});
   if (implied) {
-    quote::quote<"unsafe impl #ig #trait for #name #tg #wc {}">(out, {{"ig", split_.impl_generics},
-                                                                      {"trait", *implied},
-                                                                      {"name", *input.ident},
-                                                                      {"tg", split_.type_generics},
-                                                                      {"wc", split_.where_clause}});
+    quote::quote<"#allow unsafe impl #ig #trait for #name #tg #wc {}">(
+        out, {{"allow", allow},
+              {"ig", split_.impl_generics},
+              {"trait", *implied},
+              {"name", *input.ident},
+              {"tg", split_.type_generics},
+              {"wc", split_.where_clause}});
   }
   return out;
 }

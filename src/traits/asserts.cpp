@@ -50,13 +50,16 @@ Result<TokenStream> generate_fields_are_trait(const syntax::DeriveInput& input,
   if (has_inline_bounds(input.generics)) {
     quote::quote<"#[allow(clippy::multiple_bound_locations)]">(allow_bounds);
   }
+  const TokenStream allow = allow_deprecated(input);
   TokenStream out;
   for (tok::TokenRange field_ty : get_field_types(*fields)) {
     const SelfReplaced ty(field_ty, self_type);
     quote::quote<
-        "const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #allow_bounds #[doc(hidden)] "
+        "#allow const _: fn() = || { #[allow(clippy::missing_const_for_fn)] #allow_bounds "
+        "#[doc(hidden)] "
         "fn check #impl_generics (#implied) #where_clause { fn assert_impl<T: #trait_path>() {} "
-        "assert_impl::<#ty>(); } };">(out, {{"allow_bounds", allow_bounds},
+        "assert_impl::<#ty>(); } };">(out, {{"allow", allow},
+                                            {"allow_bounds", allow_bounds},
                                             {"impl_generics", impl_generics.range()},
                                             {"implied", implied},
                                             {"where_clause", where_clause.range()},
@@ -93,8 +96,12 @@ Result<TokenStream> generate_assert_no_padding(const syntax::DeriveInput& input,
   message.str_literal("derive(" + std::string(trait_name) + ") was applied to a type with padding");
   TokenStream out;
   quote::quote<
-      "const _: () = { ::core::assert!(::core::mem::size_of::<#name>() == (#sum), #message,); };">(
-      out, {{"name", *input.ident}, {"sum", sum}, {"message", message}});
+      "#allow const _: () = { ::core::assert!(::core::mem::size_of::<#name>() == (#sum), "
+      "#message,); "
+      "};">(out, {{"allow", allow_deprecated(input)},
+                  {"name", *input.ident},
+                  {"sum", sum},
+                  {"message", message}});
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "quote/quote.h"
 #include "syntax/lit.h"
 
 namespace pm::traits {
@@ -49,6 +50,17 @@ bool is_self_type(const Token* t, const Token* before) {
 }
 
 }  // namespace
+
+tok::TokenStream allow_deprecated(const syntax::DeriveInput& input) {
+  tok::TokenStream out;
+  for (const syntax::Attribute& attr : input.attrs) {
+    if (attr.is("deprecated")) {
+      quote::quote<"#[allow(deprecated)]">(out);
+      break;
+    }
+  }
+  return out;
+}
 
 SelfReplaced::SelfReplaced(tok::TokenRange tokens, const SelfType& self_type) : original_(tokens) {
   // The records of a range hold every nested token in order, so one linear

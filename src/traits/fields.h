@@ -74,6 +74,11 @@ class FieldTypes {
 };
 inline FieldTypes get_field_types(const syntax::Fields& fields) { return FieldTypes(fields); }
 
+// `#[allow(deprecated)]` when the item itself is `#[deprecated]` (in any form),
+// else nothing: every generated item that names the item's type starts with
+// it, or the user's crate gets a deprecation warning for code it never wrote.
+tok::TokenStream allow_deprecated(const syntax::DeriveInput& input);
+
 // The item's own type as its definition sees it: its name followed by its
 // type generics (`Name<'a, T, N>`; the name alone without parameters).
 struct SelfType {

@@ -127,12 +127,13 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
   const SelfReplaced wrapped_ty(wrapped_field->ty, self_type);
   TokenStream out;
   quote::quote<
-      "const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
+      "#allow const _: () = { #[repr(transparent)] #[allow(clippy::multiple_bound_locations)] "
       "struct AssertWrappedIsWrapped #ig ((::core::primitive::u8, "
       "::core::marker::PhantomData<#wrapped>), #others) "
       "#wc; fn assert_zeroable<Z: #crate_path::Zeroable>() {} "
       "#[allow(clippy::multiple_bound_locations)] fn check #ig (#implied) #wc { #calls } };">(
-      out, {{"ig", impl_generics.range()},
+      out, {{"allow", allow_deprecated(input)},
+            {"ig", impl_generics.range()},
             {"wrapped", wrapped_ty.range()},
             {"others", others},
             {"wc", where_clause.range()},

@@ -60,6 +60,39 @@ TEST(ByteHash, TokenForToken) {
 }
 
 // Created tokens are at the call site; the name keeps its own span.
+// A deprecated item's impls name its type, so each one allows the lint; any
+// other attribute, however close, leaves the output as it was.
+TEST(ByteEq, DeprecatedItemAllowsTheLint) {
+  const std::string plain =
+      "impl ::core::cmp::PartialEq for P { #[inline] #[must_use] fn eq(&self, "
+      "other: &Self) -> ::core::primitive::bool { ::pelmeth::bytes_of(self) "
+      "== ::pelmeth::bytes_of(other) } } impl ::core::cmp::Eq for P {}";
+  const std::string allowed =
+      "#[allow(deprecated)] impl ::core::cmp::PartialEq for P { #[inline] "
+      "#[must_use] fn eq(&self, other: &Self) -> ::core::primitive::bool { "
+      "::pelmeth::bytes_of(self) == ::pelmeth::bytes_of(other) } } "
+      "#[allow(deprecated)] impl ::core::cmp::Eq for P {}";
+  struct Row {
+    const char* attrs;
+    bool deprecated;
+  };
+  const Row rows[] = {
+      {"#[deprecated]", true},
+      {"#[deprecated = \"old\"]", true},
+      {"#[repr(C)] #[deprecated(since = \"1\", note = \"old\")] #[doc = \"x\"]", true},
+      {"", false},
+      {"#[allow(deprecated)]", false},
+      {"#[doc = \"deprecated\"]", false},
+      {"#[deprecated::x]", false},
+      {"#[not_deprecated]", false},
+  };
+  for (const Row& row : rows) {
+    Source src(std::string(row.attrs) + " #[derive(ByteEq)] struct P { a: u16 }");
+    EXPECT_EQ(expand_dump(DeriveId::ByteEq, src), dump_of(row.deprecated ? allowed : plain))
+        << row.attrs;
+  }
+}
+
 TEST(ByteEq, Spans) {
   Source src("struct Name;");
   TokenStream out = expand(DeriveId::ByteEq, src.tokens);
