@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "lib/entries.h"
 #include "syntax/error.h"
@@ -20,7 +20,7 @@ using pm::tok::Spacing;
 using pm::tok::Token;
 
 struct Output {
-  std::vector<pm_token> tokens;
+  pm::Vec<pm_token> tokens;
   std::string pool;
 };
 
@@ -35,9 +35,9 @@ pm::tok::TokenStream read_input(const pm_token* in, std::size_t count, const cha
   if (count > std::numeric_limits<std::uint32_t>::max()) bad_input("too many tokens");
   if (count != 0 && in == nullptr) bad_input("null token array");
   if (pool_len != 0 && pool == nullptr) bad_input("null string pool");
-  std::vector<Token> toks(count);
+  pm::Vec<Token> toks(count);
   // Ends of the groups that enclose the current record, innermost last.
-  std::vector<std::size_t> ends;
+  pm::Vec<std::size_t> ends;
   for (std::size_t i = 0; i < count; ++i) {
     while (!ends.empty() && ends.back() == i) ends.pop_back();
     const pm_token& r = in[i];
@@ -102,7 +102,7 @@ bool same_as_input(const Token& t, const pm_token* in, std::size_t count, const 
 
 void write_output(const pm::tok::TokenStream& ts, const pm_token* in, std::size_t count,
                   const char* pool, Output& out) {
-  const std::vector<Token>& toks = ts.tokens();
+  const pm::Vec<Token>& toks = ts.tokens();
   const std::size_t n = toks.size();
   if (n > std::numeric_limits<std::uint32_t>::max()) {
     throw pm::syntax::InternalError{"internal error: output too large"};
@@ -110,7 +110,7 @@ void write_output(const pm::tok::TokenStream& ts, const pm_token* in, std::size_
   // run[i]: how many records from i on are unchanged copies of consecutive
   // input records. A group may be handed back as the input's own group only
   // when its whole tree is such a copy; otherwise the bridge rebuilds it.
-  std::vector<std::uint32_t> run(n + 1, 0);
+  pm::Vec<std::uint32_t> run(n + 1, 0);
   for (std::size_t i = n; i-- > 0;) {
     if (!same_as_input(toks[i], in, count, pool)) continue;
     bool chained = i + 1 < n && run[i + 1] != 0 && toks[i + 1].src == toks[i].src + 1;

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "lex/unicode.h"
 
@@ -118,7 +118,7 @@ class Lexer {
   std::size_t i_ = 0;
   tok::TokenStream out_;
   Token proto_;  // template of text tokens; holds the one shared copy of the input
-  std::vector<Open> stack_;
+  pm::Vec<Open> stack_;
   std::string error_;
   std::size_t error_offset_ = 0;
 

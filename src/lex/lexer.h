@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "token/token.h"
 
@@ -41,7 +41,7 @@ LexResult lex(std::string_view text, tok::SpanId span);
 // tokens that a doc comment becomes share one id, the comment's range. New ids
 // are appended, so one table can serve several texts.
 struct SpanTable {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges{{0, 0}};
+  pm::Vec<std::pair<std::uint32_t, std::uint32_t>> ranges{{0, 0}};
   [[nodiscard]] std::string_view text(tok::SpanId id, std::string_view src) const;
 };
 LexResult lex_with_spans(std::string_view text, SpanTable& table);

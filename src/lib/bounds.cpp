@@ -31,7 +31,7 @@ void add_trait_marker(syntax::Generics& generics, TokenRange trait_path) {
 
 syntax::Status add_perfect_derive_bounds(syntax::DeriveInput& input,
                                          std::span<const PredicateList> explicit_bounds,
-                                         const std::optional<traits::FieldList>& fields,
+                                         const pm::Opt<traits::FieldList>& fields,
                                          TokenRange trait_path) {
   traits::FieldList all;
   const traits::FieldList* bounded = nullptr;

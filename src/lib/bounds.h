@@ -3,7 +3,7 @@
 // as the item wrote it.
 #pragma once
 
-#include <optional>
+#include "base/opt.h"
 #include <span>
 
 #include "lib/helper_attrs.h"
@@ -25,7 +25,7 @@ void add_trait_marker(syntax::Generics& generics, tok::TokenRange trait_path);
 // is an error spanning the trait path.
 syntax::Status add_perfect_derive_bounds(syntax::DeriveInput& input,
                                          std::span<const PredicateList> explicit_bounds,
-                                         const std::optional<traits::FieldList>& fields,
+                                         const pm::Opt<traits::FieldList>& fields,
                                          tok::TokenRange trait_path);
 
 }  // namespace pm::lib

@@ -22,7 +22,7 @@ void MarkerRun::keep_item_where(const syntax::DeriveInput& input, bool requires_
 }
 
 syntax::Result<bool> MarkerRun::read_explicit_bounds(const syntax::DeriveInput& input,
-                                                     std::optional<std::string_view> attr) {
+                                                     pm::Opt<std::string_view> attr) {
   if (!attr) return false;
   PM_TRY(explicit_bounds_,
          find_and_parse_helper_attributes(input.attrs, *attr, "bound", parse_where_predicate_list,
@@ -31,7 +31,7 @@ syntax::Result<bool> MarkerRun::read_explicit_bounds(const syntax::DeriveInput& 
 }
 
 syntax::Status MarkerRun::add_perfect_derive_bounds(
-    syntax::DeriveInput& input, const std::optional<traits::FieldList>& fields) {
+    syntax::DeriveInput& input, const pm::Opt<traits::FieldList>& fields) {
   return lib::add_perfect_derive_bounds(input, explicit_bounds_, fields, trait_path.range());
 }
 
@@ -45,7 +45,7 @@ void MarkerRun::split(const syntax::DeriveInput& input) {
 
 tok::TokenStream MarkerRun::assemble(const syntax::DeriveInput& input, bool requires_where_clause,
                                      tok::TokenStream assertions, traits::ImplItems items,
-                                     const std::optional<tok::TokenStream>& implied) {
+                                     const pm::Opt<tok::TokenStream>& implied) {
   const tok::TokenStream& impl_where = requires_where_clause ? split_.where_clause : item_where_;
   tok::TokenStream out = std::move(assertions);
   out.append(std::move(items.beside));

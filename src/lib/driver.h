@@ -7,9 +7,9 @@
 // calls.
 #pragma once
 
-#include <optional>
+#include "base/opt.h"
 #include <string_view>
-#include <vector>
+#include "base/vec.h"
 
 #include "lib/helper_attrs.h"
 #include "syntax/ast.h"
@@ -38,9 +38,9 @@ class MarkerRun {
   // least one is present: an attribute with an empty string still switches
   // to perfect derive.
   syntax::Result<bool> read_explicit_bounds(const syntax::DeriveInput& input,
-                                            std::optional<std::string_view> attr);
+                                            pm::Opt<std::string_view> attr);
   syntax::Status add_perfect_derive_bounds(syntax::DeriveInput& input,
-                                           const std::optional<traits::FieldList>& fields);
+                                           const pm::Opt<traits::FieldList>& fields);
   void add_trait_marker(syntax::DeriveInput& input);
   void split(const syntax::DeriveInput& input);
   // The output: assertions, the beside items, the impl, the implied impl.
@@ -48,14 +48,14 @@ class MarkerRun {
   // assigned to members.
   tok::TokenStream assemble(const syntax::DeriveInput& input, bool requires_where_clause,
                             tok::TokenStream assertions, traits::ImplItems items,
-                            const std::optional<tok::TokenStream>& implied);
+                            const pm::Opt<tok::TokenStream>& implied);
 
   tok::TokenStream crate_path;
   tok::TokenStream trait_path;
 
  private:
   tok::TokenStream item_where_;
-  std::vector<PredicateList> explicit_bounds_;
+  pm::Vec<PredicateList> explicit_bounds_;
   syntax::SplitGenerics split_;
 };
 

@@ -71,10 +71,10 @@ struct Entry {
 };
 
 // The arguments as exactly one `path = value` entry, or nothing.
-std::optional<Entry> parse_single_entry(const Token& list) {
+pm::Opt<Entry> parse_single_entry(const Token& list) {
   ParseStream in = ParseStream::inside(list);
   auto path = traits::parse_nested_meta_path(in);
-  if (!path.ok() || !in.eat_punct('=')) return std::nullopt;
+  if (!path.ok() || !in.eat_punct('=')) return pm::none;
   Entry e{*path, nullptr};
   // One literal, also when a macro fragment (`$b:literal`, `$b:expr`) hands
   // it over in invisible groups.
@@ -83,7 +83,7 @@ std::optional<Entry> parse_single_entry(const Token& list) {
     e.value_literal = only;
     return e;
   }
-  if (!syntax::parse_expr(in).ok() || !in.empty()) return std::nullopt;
+  if (!syntax::parse_expr(in).ok() || !in.empty()) return pm::none;
   return e;
 }
 
@@ -94,7 +94,7 @@ Result<HelperString> read_helper_string(const Attribute& attr, std::string_view 
                                         std::string_view invalid_value_message) {
   if (attr.meta != Attribute::Meta::List) return Error::spanning(attr.path, format_message);
   TokenRange args = attr.args();
-  std::optional<Entry> entry = parse_single_entry(*attr.list);
+  pm::Opt<Entry> entry = parse_single_entry(*attr.list);
   if (!entry) return Error::spanning(args, format_message);
   if (entry->path.records() != 1 || !entry->path.b->is_ident(key)) {
     return Error::spanning(entry->path, format_message);
@@ -105,7 +105,7 @@ Result<HelperString> read_helper_string(const Attribute& attr, std::string_view 
   }
   // A string with a bad escape reaches the derive too (the compiler reports
   // the escape and expands all the same): its text has no value to split.
-  std::optional<syntax::lit::StrLit> s = syntax::lit::str_value(lit->text);
+  pm::Opt<syntax::lit::StrLit> s = syntax::lit::str_value(lit->text);
   lex::LexResult lexed = s ? lex::lex(s->value, lit->span) : lex::LexResult{};
   if (!lexed.ok) {
     return invalid_value(invalid_value_message, "cannot parse string into token stream", lit->span);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/ast.h"
 #include "syntax/error.h"
@@ -32,7 +32,7 @@ class PredicateList {
   friend syntax::Result<PredicateList> parse_where_predicate_list(tok::TokenStream tokens,
                                                                   tok::SpanId end);
   tok::TokenStream tokens_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> extents_;
+  pm::Vec<std::pair<std::uint32_t, std::uint32_t>> extents_;
 };
 
 // Zero or more where-predicates separated by commas, with an optional trailing
@@ -78,12 +78,12 @@ auto find_and_parse_helper_attributes(std::span<const syntax::Attribute> attrs,
                                       std::string_view name, std::string_view key, F&& parse_value,
                                       std::string_view example_value,
                                       std::string_view invalid_value_message)
-    -> syntax::Result<std::vector<typename detail::ResultValue<
+    -> syntax::Result<pm::Vec<typename detail::ResultValue<
         std::invoke_result_t<F&, tok::TokenStream, tok::SpanId>>::type>> {
   using T =
       typename detail::ResultValue<std::invoke_result_t<F&, tok::TokenStream, tok::SpanId>>::type;
   const std::string format = detail::format_message(name, key, example_value);
-  std::vector<T> values;
+  pm::Vec<T> values;
   for (const syntax::Attribute& attr : attrs) {
     if (!attr.is(name)) continue;
     PM_TRY(detail::HelperString s,

@@ -10,9 +10,9 @@
 // DeriveInput may be moved but is never copied.
 #pragma once
 
-#include <optional>
+#include "base/opt.h"
 #include <string_view>
-#include <vector>
+#include "base/vec.h"
 
 #include "token/token.h"
 
@@ -79,8 +79,8 @@ struct WhereClause {
 struct Generics {
   const Token* lt = nullptr;  // '<' or nullptr when there is no parameter list
   const Token* gt = nullptr;  // '>'
-  std::vector<GenericParam> params;
-  std::optional<WhereClause> where_clause;
+  pm::Vec<GenericParam> params;
+  pm::Opt<WhereClause> where_clause;
 
   [[nodiscard]] WhereClause& make_where_clause() {
     if (!where_clause) where_clause.emplace();
@@ -96,7 +96,7 @@ struct SplitGenerics {
 };
 SplitGenerics split_for_impl(const Generics& g);
 // The where clause alone, printed like SplitGenerics::where_clause.
-TokenStream print_where_clause(const std::optional<WhereClause>& w);
+TokenStream print_where_clause(const pm::Opt<WhereClause>& w);
 
 enum class FieldsKind : std::uint8_t { Named, Unnamed, Unit };
 
@@ -111,7 +111,7 @@ struct Field {
 struct Fields {
   FieldsKind kind = FieldsKind::Unit;
   const Token* group = nullptr;  // the brace or parenthesis group; nullptr for Unit
-  std::vector<Field> fields;
+  pm::Vec<Field> fields;
 };
 
 struct Variant {
@@ -133,14 +133,14 @@ struct DeriveInput {
   DeriveInput& operator=(const DeriveInput&) = delete;
 
   TokenStream tokens;  // the whole item; every node points into it
-  std::vector<Attribute> attrs;
+  pm::Vec<Attribute> attrs;
   TokenRange vis;                  // empty for an inherited (private) visibility
   const Token* keyword = nullptr;  // `struct`, `enum` or `union`
   const Token* ident = nullptr;
   Generics generics;
   DataKind kind = DataKind::Struct;
   Fields fields;                  // Struct, and Union (always Named)
-  std::vector<Variant> variants;  // Enum
+  pm::Vec<Variant> variants;  // Enum
 
   // The span of the whole item: that of its first token, since spans cannot
   // be joined on this side of the compiler.

@@ -1,7 +1,7 @@
 // Outer attributes and visibilities: the two prefixes that an item, a field
 // and a variant share.
 #include <string>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/parse.h"
 
@@ -87,7 +87,7 @@ Result<TokenRange> parse_pub(ParseStream& in) {
 
 // Reads outer attributes into `out`, or checks and steps over them when `out`
 // is null, so that skipping builds no list.
-Status outer_attributes(ParseStream& in, std::vector<Attribute>* out) {
+Status outer_attributes(ParseStream& in, pm::Vec<Attribute>* out) {
   while (in.peek_punct('#')) {
     Attribute a;
     a.pound = in.next();
@@ -113,8 +113,8 @@ Status outer_attributes(ParseStream& in, std::vector<Attribute>* out) {
 
 }  // namespace
 
-Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in) {
-  std::vector<Attribute> attrs;
+Result<pm::Vec<Attribute>> parse_outer_attributes(ParseStream& in) {
+  pm::Vec<Attribute> attrs;
   PM_TRY_STATUS(outer_attributes(in, &attrs));
   return attrs;
 }
@@ -141,7 +141,7 @@ TokenStream without_none_groups(TokenRange r) {
     const Token* outer_end;
     std::size_t handle;  // kInvisible for a group whose delimiters are dropped
   };
-  std::vector<Open> open;
+  pm::Vec<Open> open;
   const Token* end = r.e;
   for (const Token* t = r.b;;) {
     if (t == end) {

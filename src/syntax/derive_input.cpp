@@ -1,6 +1,6 @@
 // The item a derive is applied to: a struct, an enum or a union.
 #include <utility>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/parse.h"
 
@@ -66,7 +66,7 @@ Status parse_struct_body(ParseStream& in, DeriveInput& d) {
   return in.error(has_where ? "expected `{` or `;`" : "expected `where`, `(`, `{` or `;`");
 }
 
-Status parse_variants(const Token& group, std::vector<Variant>& out) {
+Status parse_variants(const Token& group, pm::Vec<Variant>& out) {
   ParseStream in = ParseStream::inside(group);
   while (!in.empty()) {
     // Built in place, so that no variant (which owns its field list) is moved

@@ -9,7 +9,7 @@
 // error. Commas inside a turbofish (`f::<A, B>`) or closure parameters
 // (`|a, b| a + b`) belong to the expression, which is why a token scan for
 // the next comma is not enough.
-#include <optional>
+#include "base/opt.h"
 #include <string_view>
 
 #include "syntax/parse.h"
@@ -40,11 +40,11 @@ struct BinOp {
   bool right = false;
 };
 
-std::optional<BinOp> peek_binop(const ParseStream& in) {
+pm::Opt<BinOp> peek_binop(const ParseStream& in) {
   const Token* t = in.peek();
-  if (t == nullptr) return std::nullopt;
+  if (t == nullptr) return pm::none;
   if (t->is_ident("as")) return BinOp{kCast, 1, false};
-  if (!t->is_punct()) return std::nullopt;
+  if (!t->is_punct()) return pm::none;
   struct Entry {
     std::string_view op;
     int prec;  // 0: not a binary operator, the expression ends here
@@ -67,11 +67,11 @@ std::optional<BinOp> peek_binop(const ParseStream& in) {
   };
   for (const Entry& e : kOps) {
     if (in.peek_puncts(e.op)) {
-      if (e.prec == 0) return std::nullopt;
+      if (e.prec == 0) return pm::none;
       return BinOp{e.prec, e.op.size(), e.right};
     }
   }
-  return std::nullopt;
+  return pm::none;
 }
 
 // Keywords that begin an expression; every other keyword cannot.
@@ -359,7 +359,7 @@ Status parse_binary(ParseStream& in, Nesting depth, int min_prec) {
     PM_TRY_STATUS(parse_unary(in, depth));
   }
   while (true) {
-    std::optional<BinOp> op = peek_binop(in);
+    pm::Opt<BinOp> op = peek_binop(in);
     if (!op || op->prec < min_prec) return ok_status();
     for (std::size_t i = 0; i < op->len; ++i) in.next();
     if (op->prec == kCast) {

@@ -1,7 +1,7 @@
 // Generic parameters, where clauses, and their printed forms for an impl.
-#include <optional>
+#include "base/opt.h"
 #include <utility>
-#include <vector>
+
 
 #include "syntax/parse.h"
 
@@ -193,7 +193,7 @@ SplitGenerics split_for_impl(const Generics& g) {
   return s;
 }
 
-TokenStream print_where_clause(const std::optional<WhereClause>& w) {
+TokenStream print_where_clause(const pm::Opt<WhereClause>& w) {
   TokenStream out;
   if (!w || w->predicates.empty()) return out;
   if (w->where_kw != nullptr) {

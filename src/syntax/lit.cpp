@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstddef>
-#include <vector>
+#include "base/vec.h"
 
 #include "lex/unicode.h"
 
@@ -24,7 +24,7 @@ unsigned hex_val(char c) {
 // One UTF-8 scalar value starting at s[i]; advances i past it. nullopt (i
 // unchanged) on an ill-formed sequence: truncated, overlong, surrogate or
 // above U+10FFFF.
-std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
+pm::Opt<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
   auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) {
     ++i;
@@ -40,15 +40,15 @@ std::optional<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
     len = 4, cp = b0 & 0x07u, min = 0x10000;
   } else {
-    return std::nullopt;
+    return pm::none;
   }
-  if (s.size() - i < len) return std::nullopt;
+  if (s.size() - i < len) return pm::none;
   for (std::size_t k = 1; k < len; ++k) {
     auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0u) != 0x80u) return std::nullopt;
+    if ((b & 0xC0u) != 0x80u) return pm::none;
     cp = (cp << 6) | (b & 0x3Fu);
   }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return pm::none;
   i += len;
   return cp;
 }
@@ -77,7 +77,7 @@ bool valid_suffix(std::string_view s) {
   std::size_t i = 0;
   bool first = true;
   while (i < s.size()) {
-    std::optional<char32_t> c = decode_utf8(s, i);
+    pm::Opt<char32_t> c = decode_utf8(s, i);
     if (!c) return false;
     bool ok = first ? (*c == '_' || lex::is_xid_start(*c)) : lex::is_xid_continue(*c);
     if (!ok) return false;
@@ -87,7 +87,7 @@ bool valid_suffix(std::string_view s) {
 }
 
 // The escapes that strings, chars and bytes share: \n \r \t \\ \0 \' \".
-std::optional<char> simple_escape(char c) {
+pm::Opt<char> simple_escape(char c) {
   switch (c) {
     case 'n':
       return '\n';
@@ -104,26 +104,26 @@ std::optional<char> simple_escape(char c) {
     case '"':
       return '"';
     default:
-      return std::nullopt;
+      return pm::none;
   }
 }
 
 // `\u{...}` with `i` at the 'u': one to six hex digits, the first not an
 // underscore, naming a scalar value. Advances past the '}'.
-std::optional<char32_t> unicode_escape(std::string_view s, std::size_t& i) {
+pm::Opt<char32_t> unicode_escape(std::string_view s, std::size_t& i) {
   std::size_t j = i + 1;
-  if (j >= s.size() || s[j] != '{') return std::nullopt;
+  if (j >= s.size() || s[j] != '{') return pm::none;
   ++j;
-  if (j >= s.size() || !is_hex(s[j])) return std::nullopt;
+  if (j >= s.size() || !is_hex(s[j])) return pm::none;
   char32_t v = 0;
   int n = 0;
   for (; j < s.size() && s[j] != '}'; ++j) {
     if (s[j] == '_') continue;
-    if (!is_hex(s[j]) || ++n > 6) return std::nullopt;
+    if (!is_hex(s[j]) || ++n > 6) return pm::none;
     v = v * 16 + hex_val(s[j]);
   }
-  if (j >= s.size()) return std::nullopt;
-  if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return std::nullopt;
+  if (j >= s.size()) return pm::none;
+  if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return pm::none;
   i = j + 1;
   return v;
 }
@@ -188,7 +188,7 @@ bool cooked_body(std::string_view text, std::size_t i, std::size_t& end, std::st
     if (c == '\\') {
       if (i + 1 >= text.size()) return false;
       char e = text[i + 1];
-      if (std::optional<char> v = simple_escape(e)) {
+      if (pm::Opt<char> v = simple_escape(e)) {
         out.push_back(*v);
         i += 2;
       } else if (e == 'x') {
@@ -198,7 +198,7 @@ bool cooked_body(std::string_view text, std::size_t i, std::size_t& end, std::st
         i += 4;
       } else if (e == 'u') {
         ++i;
-        std::optional<char32_t> u = unicode_escape(text, i);
+        pm::Opt<char32_t> u = unicode_escape(text, i);
         if (!u) return false;
         append_utf8(out, *u);
       } else if (e == '\n' || (e == '\r' && i + 2 < text.size() && text[i + 2] == '\n')) {
@@ -345,7 +345,7 @@ void to_decimal(std::string_view digits, unsigned base, std::string& out) {
   }
 
   constexpr std::uint64_t kLimb = 1000000000000000000ULL;
-  std::vector<std::uint64_t> limbs;
+  pm::Vec<std::uint64_t> limbs;
   auto feed = [&limbs](unsigned shift, std::uint64_t chunk) {
     u128 carry = chunk;
     for (std::uint64_t& l : limbs) {
@@ -477,54 +477,54 @@ LitKind classify(std::string_view text) {
 
 // Strings and integers are read only from attribute arguments and explicit
 // discriminants, which few items have: compiled for size.
-[[gnu::cold]] std::optional<StrLit> str_value(std::string_view text) {
+[[gnu::cold]] pm::Opt<StrLit> str_value(std::string_view text) {
   std::size_t end = 0;
-  std::optional<StrLit> r(std::in_place);
+  pm::Opt<StrLit> r(pm::detail::InPlace{});
   bool ok = false;
   if (!text.empty() && text[0] == '"') {
     ok = cooked_body(text, 1, end, r->value);
   } else if (text.size() >= 2 && text[0] == 'r' && (text[1] == '"' || text[1] == '#')) {
     ok = raw_body(text, 1, end, r->value);
   }
-  if (!ok) return std::nullopt;
+  if (!ok) return pm::none;
   r->suffix = text.substr(end);
-  if (!valid_suffix(r->suffix)) return std::nullopt;
+  if (!valid_suffix(r->suffix)) return pm::none;
   return r;
 }
 
-std::optional<std::uint8_t> byte_value(std::string_view text) {
-  if (text.size() < 4 || text[0] != 'b' || text[1] != '\'') return std::nullopt;
+pm::Opt<std::uint8_t> byte_value(std::string_view text) {
+  if (text.size() < 4 || text[0] != 'b' || text[1] != '\'') return pm::none;
   std::size_t i = 2;
   std::uint8_t v = 0;
   char c = text[i];
   if (c == '\\') {
-    if (i + 1 >= text.size()) return std::nullopt;
+    if (i + 1 >= text.size()) return pm::none;
     char e = text[i + 1];
-    if (std::optional<char> s = simple_escape(e)) {
+    if (pm::Opt<char> s = simple_escape(e)) {
       v = static_cast<std::uint8_t>(*s);
       i += 2;
     } else if (e == 'x' && i + 3 < text.size() && is_hex(text[i + 2]) && is_hex(text[i + 3])) {
       v = static_cast<std::uint8_t>(hex_val(text[i + 2]) * 16 + hex_val(text[i + 3]));
       i += 4;
     } else {
-      return std::nullopt;
+      return pm::none;
     }
   } else {
     auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80 || c == '\'' || c == '\n' || c == '\r' || c == '\t') return std::nullopt;
+    if (u >= 0x80 || c == '\'' || c == '\n' || c == '\r' || c == '\t') return pm::none;
     v = u;
     ++i;
   }
-  if (i >= text.size() || text[i] != '\'') return std::nullopt;
+  if (i >= text.size() || text[i] != '\'') return pm::none;
   // A suffix is a compile error of its own in Rust; the value is still the byte.
-  if (!valid_suffix(text.substr(i + 1))) return std::nullopt;
+  if (!valid_suffix(text.substr(i + 1))) return pm::none;
   return v;
 }
 
-[[gnu::cold]] std::optional<IntLit> int_value(std::string_view text) {
+[[gnu::cold]] pm::Opt<IntLit> int_value(std::string_view text) {
   NumScan s = scan_number(text);
-  if (s.kind != NumKind::Int) return std::nullopt;
-  std::optional<IntLit> r(std::in_place);
+  if (s.kind != NumKind::Int) return pm::none;
+  pm::Opt<IntLit> r(pm::detail::InPlace{});
   r->suffix = s.suffix;
   std::string& digits = r->digits;
   if (s.negative) digits.push_back('-');
@@ -572,7 +572,7 @@ Parsed<std::uint32_t> parse_u32(std::string_view digits) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     std::size_t from = i;
-    std::optional<char32_t> dc = decode_utf8(utf8, i);
+    pm::Opt<char32_t> dc = decode_utf8(utf8, i);
     char32_t c = kReplacement;
     if (dc) {
       c = *dc;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include "base/opt.h"
 #include <string>
 #include <string_view>
 
@@ -26,10 +26,10 @@ struct StrLit {
   std::string value;
   std::string_view suffix;
 };
-std::optional<StrLit> str_value(std::string_view text);
+pm::Opt<StrLit> str_value(std::string_view text);
 
 // A byte literal b'x' with any Rust escape; nullopt when `text` is not one.
-std::optional<std::uint8_t> byte_value(std::string_view text);
+pm::Opt<std::uint8_t> byte_value(std::string_view text);
 
 // An integer literal: base prefix converted, underscores dropped, suffix split
 // off. `digits` holds the value in decimal, with a leading '-' when the token's
@@ -43,7 +43,7 @@ struct IntLit {
   std::string digits;
   std::string_view suffix;
 };
-std::optional<IntLit> int_value(std::string_view text);
+pm::Opt<IntLit> int_value(std::string_view text);
 
 // Reading the decimal digits of an IntLit into a fixed-width integer, with the
 // standard messages: "number too large to fit in target type", "number too

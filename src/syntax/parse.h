@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/ast.h"
 #include "syntax/parse_stream.h"
@@ -47,7 +47,7 @@ Status check_nesting(const ParseStream& in, Nesting depth);
 Result<DeriveInput> parse_derive_input(TokenStream tokens);
 
 // Outer attributes `#[...]`, as many as there are.
-Result<std::vector<Attribute>> parse_outer_attributes(ParseStream& in);
+Result<pm::Vec<Attribute>> parse_outer_attributes(ParseStream& in);
 // The same attributes checked and stepped over, where only their extent matters.
 Result<TokenRange> skip_outer_attributes(ParseStream& in);
 // `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`, an invisible

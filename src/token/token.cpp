@@ -26,7 +26,7 @@ SharedText share_text(std::string_view text) {
 
 void TextRef::destroy(Block* b) noexcept { ::operator delete(b); }
 
-TokenStream::TokenStream(std::vector<Token> toks) : toks_(std::move(toks)) {}
+TokenStream::TokenStream(pm::Vec<Token> toks) : toks_(std::move(toks)) {}
 TokenStream::TokenStream(const TokenStream& o) = default;
 TokenStream::TokenStream(TokenStream&& o) noexcept = default;
 TokenStream& TokenStream::operator=(const TokenStream& o) = default;
@@ -221,7 +221,7 @@ void render_iter(TokenRange r, std::string& out) {
   };
   static constexpr char kOpen[] = "([{";
   static constexpr char kClose[] = ")]}";
-  std::vector<Frame> stack;
+  pm::Vec<Frame> stack;
   bool first = true;
   bool joint = false;
   const Token* t = r.b;

@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "base/usage.h"
+#include "base/vec.h"
 
 namespace pm {
 // 128-bit integers (discriminants, literal values). `__extension__` keeps
@@ -133,7 +135,7 @@ class TokenStream {
  public:
   TokenStream() = default;
   // Takes over records that already form whole token trees.
-  explicit TokenStream(std::vector<Token> toks);
+  explicit TokenStream(pm::Vec<Token> toks);
   // Out of line: a stream is made, moved and dropped in nearly every function
   // of the core, and each would otherwise carry its own copy of the loop that
   // releases the tokens' text.
@@ -147,7 +149,7 @@ class TokenStream {
   [[nodiscard]] std::size_t records() const { return toks_.size(); }
   [[nodiscard]] const Token* data() const { return toks_.data(); }
   [[nodiscard]] TokenRange range() const { return {toks_.data(), toks_.data() + toks_.size()}; }
-  [[nodiscard]] const std::vector<Token>& tokens() const { return toks_; }
+  [[nodiscard]] const pm::Vec<Token>& tokens() const { return toks_; }
   void clear() { toks_.clear(); }
   void reserve(std::size_t n) { toks_.reserve(n); }
 
@@ -187,7 +189,7 @@ class TokenStream {
   [[nodiscard]] std::string to_string() const;
 
  private:
-  std::vector<Token> toks_;
+  pm::Vec<Token> toks_;
 };
 
 // Renders tokens as text: a space between two token trees unless the first is a
@@ -210,10 +212,6 @@ struct SharedText {
 };
 SharedText share_text(std::string_view text);
 
-// Thrown when this interface is misused (a bug in the core, never a user
-// error); the C ABI reports its text like any other internal failure.
-struct UsageError {
-  const char* message;
-};
+using pm::UsageError;
 
 }  // namespace pm::tok

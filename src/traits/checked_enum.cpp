@@ -119,7 +119,7 @@ Result<TokenStream> match_arms(const DeriveInput& input, const TokenStream& crat
                                bool in_payload) {
   TokenStream arms;
   VariantDiscriminantIterator it(input.variants);
-  while (std::optional<Result<VariantDiscriminantIterator::Item>> next = it.next()) {
+  while (pm::Opt<Result<VariantDiscriminantIterator::Item>> next = it.next()) {
     PM_TRY(VariantDiscriminantIterator::Item item, std::move(*next));
     const Variant& v = *item.variant;
     TokenStream tag;

@@ -213,7 +213,7 @@ Result<ImplItems> generate_checked_bit_pattern_enum_without_fields(
     TokenStream values;
     VariantDiscriminantIterator again(variants);
     bool first = true;
-    while (std::optional<Result<VariantDiscriminantIterator::Item>> next = again.next()) {
+    while (pm::Opt<Result<VariantDiscriminantIterator::Item>> next = again.next()) {
       // The first walk met the same values without an error.
       if (!next->ok()) syntax::unreachable();
       if (!first) values.punct('|');

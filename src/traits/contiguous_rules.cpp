@@ -20,7 +20,7 @@ Result<ImplItems> Contiguous::trait_impl(const DeriveInput& input,
   // The representation comes first, so a struct without an integer
   // representation hears about the representation, not about its kind.
   PM_TRY(const Representation rep, get_repr(input.attrs));
-  const std::optional<IntegerRepr> int_repr = rep.repr.as_integer();
+  const pm::Opt<IntegerRepr> int_repr = rep.repr.as_integer();
   if (!int_repr) return Error::call_site("Contiguous requires the enum to be #[repr(Int)]");
   PM_TRY(const std::span<const syntax::Variant> variants, get_enum_variants(input));
   if (enum_has_fields(variants)) {

@@ -7,7 +7,7 @@
 // emits anything.
 #pragma once
 
-#include <optional>
+#include "base/opt.h"
 #include <span>
 #include <string_view>
 

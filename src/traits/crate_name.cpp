@@ -36,10 +36,10 @@ Result<TokenStream> parse_crate_value(TokenRange expr) {
   const Token* t = syntax::single_token_through_none_groups(expr);
   // A string with a bad escape reaches the derive too (the compiler reports
   // the escape and expands all the same); having no value, it is no string.
-  std::optional<syntax::lit::StrLit> s =
+  pm::Opt<syntax::lit::StrLit> s =
       t != nullptr && t->is_literal() && syntax::lit::classify(t->text) == syntax::lit::LitKind::Str
           ? syntax::lit::str_value(t->text)
-          : std::nullopt;
+          : pm::none;
   if (!s) {
     return Error::call_site("Expected pelmeth `crate` attribute to be a string: `crate = \"...\"`");
   }

@@ -14,10 +14,10 @@
 // Every rule set defines `ident`; there is no default for it.
 #pragma once
 
-#include <optional>
+#include "base/opt.h"
 #include <span>
 #include <string_view>
-#include <vector>
+#include "base/vec.h"
 
 #include "syntax/ast.h"
 #include "syntax/error.h"
@@ -33,13 +33,13 @@ struct ImplItems {
 
 // Fields whose types get a bound in perfect-derive mode; pointers into the
 // derive input, in declaration order.
-using FieldList = std::vector<const syntax::Field*>;
+using FieldList = pm::Vec<const syntax::Field*>;
 
 struct Derivable {
   // The tokens of a further trait to implement with an empty `unsafe impl`
   // (not parsed), or nothing.
-  static std::optional<tok::TokenStream> implies_trait(const tok::TokenStream& /*crate_path*/) {
-    return std::nullopt;
+  static pm::Opt<tok::TokenStream> implies_trait(const tok::TokenStream& /*crate_path*/) {
+    return pm::none;
   }
 
   // Items placed before the impl. Sees the where clause with the added bounds.
@@ -65,11 +65,11 @@ struct Derivable {
   static bool requires_where_clause() { return true; }
 
   // The helper attribute holding explicit bounds, e.g. "zeroable".
-  static std::optional<std::string_view> explicit_bounds_attribute_name() { return std::nullopt; }
+  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return pm::none; }
 
   // Called only in perfect-derive mode; nothing means "the driver's choice".
-  static std::optional<FieldList> perfect_derive_fields(const syntax::DeriveInput& /*input*/) {
-    return std::nullopt;
+  static pm::Opt<FieldList> perfect_derive_fields(const syntax::DeriveInput& /*input*/) {
+    return pm::none;
   }
 };
 

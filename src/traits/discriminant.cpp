@@ -1,7 +1,7 @@
 #include "traits/discriminant.h"
 
 #include <string_view>
-#include <vector>
+#include "base/vec.h"
 
 #include "quote/quote.h"
 #include "syntax/parse.h"
@@ -45,7 +45,7 @@ bool append_silencing_lint_level(TokenStream& out, const syntax::Attribute& attr
 // held.
 void append_variant_attributes(TokenStream& out, const syntax::Variant& v) {
   syntax::ParseStream in(v.attrs, tok::kCallSite);
-  Result<std::vector<syntax::Attribute>> attrs = syntax::parse_outer_attributes(in);
+  Result<pm::Vec<syntax::Attribute>> attrs = syntax::parse_outer_attributes(in);
   // The same tokens parsed as attributes when the item was read.
   if (!attrs.ok()) syntax::unreachable();
   for (const syntax::Attribute& attr : *attrs) {

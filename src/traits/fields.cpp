@@ -1,6 +1,6 @@
 #include "traits/fields.h"
 
-#include <vector>
+#include "base/vec.h"
 
 #include "quote/quote.h"
 #include "syntax/lit.h"
@@ -76,7 +76,7 @@ SelfReplaced::SelfReplaced(tok::TokenRange tokens, const SelfType& self_type) : 
     std::size_t handle;
     const Token* end;
   };
-  std::vector<Open> open;
+  pm::Vec<Open> open;
   owned_.reserve(tokens.records() + self_type.type_generics.records());
   for (const Token *t = tokens.b, *before = nullptr; t != tokens.e; before = t++) {
     while (!open.empty() && open.back().end == t) {
@@ -132,11 +132,11 @@ Result<i128> parse_int_expr(tok::TokenRange expr) {
     return Error::call_site("Not an integer expression");
   }
   i128 value = 0;
-  if (std::optional<syntax::lit::IntLit> lit = syntax::lit::int_value(t->text)) {
+  if (pm::Opt<syntax::lit::IntLit> lit = syntax::lit::int_value(t->text)) {
     syntax::lit::Parsed<i128> parsed = syntax::lit::parse_i128(lit->digits);
     if (parsed.error != nullptr) return Error::at(*t, parsed.error);
     value = parsed.value;
-  } else if (std::optional<std::uint8_t> byte = syntax::lit::byte_value(t->text)) {
+  } else if (pm::Opt<std::uint8_t> byte = syntax::lit::byte_value(t->text)) {
     value = *byte;
   } else {
     return Error::call_site("Not an integer expression");
@@ -144,8 +144,8 @@ Result<i128> parse_int_expr(tok::TokenRange expr) {
   return negate ? wrapping_neg(value) : value;
 }
 
-std::optional<Result<VariantDiscriminantIterator::Item>> VariantDiscriminantIterator::next() {
-  if (it_ == end_) return std::nullopt;
+pm::Opt<Result<VariantDiscriminantIterator::Item>> VariantDiscriminantIterator::next() {
+  if (it_ == end_) return pm::none;
   const syntax::Variant& v = *it_++;
   if (v.eq != nullptr) {
     Result<i128> value = parse_int_expr(v.discriminant);
@@ -160,7 +160,7 @@ std::optional<Result<VariantDiscriminantIterator::Item>> VariantDiscriminantIter
 Result<DiscriminantRange> discriminant_range(std::span<const syntax::Variant> variants) {
   DiscriminantRange r;
   VariantDiscriminantIterator it(variants);
-  while (std::optional<Result<VariantDiscriminantIterator::Item>> next = it.next()) {
+  while (pm::Opt<Result<VariantDiscriminantIterator::Item>> next = it.next()) {
     PM_TRY(const VariantDiscriminantIterator::Item item, std::move(*next));
     if (item.value < r.min) r.min = item.value;
     if (item.value > r.max) r.max = item.value;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include "base/opt.h"
 #include <span>
 
 #include "syntax/ast.h"
@@ -131,7 +131,7 @@ class VariantDiscriminantIterator {
       : it_(variants.begin()), end_(variants.end()) {}
 
   // nullopt when the variants are exhausted.
-  std::optional<syntax::Result<Item>> next();
+  pm::Opt<syntax::Result<Item>> next();
 
   [[nodiscard]] i128 previous_value() const { return previous_; }
 

@@ -8,7 +8,7 @@
 // the trait.
 #pragma once
 
-#include <optional>
+#include "base/opt.h"
 #include <span>
 #include <string_view>
 

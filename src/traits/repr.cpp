@@ -38,8 +38,8 @@ Result<std::uint32_t> parse_hint_number(const Token& group, const Token*& leftov
     }
     return Error::at(*first, "expected integer literal");
   }
-  std::optional<syntax::lit::IntLit> lit =
-      first->is_literal() ? syntax::lit::int_value(first->text) : std::nullopt;
+  pm::Opt<syntax::lit::IntLit> lit =
+      first->is_literal() ? syntax::lit::int_value(first->text) : pm::none;
   if (!lit) return Error::at(*first, "expected integer literal");
   syntax::lit::Parsed<std::uint32_t> value = syntax::lit::parse_u32(lit->digits);
   if (value.error != nullptr) return Error::at(*first, value.error);
@@ -50,16 +50,16 @@ Result<std::uint32_t> parse_hint_number(const Token& group, const Token*& leftov
 
 // The kind that a word names, other than `packed` and `align`; nullopt for a
 // word that is no hint. A raw identifier keeps its `r#` and so names nothing.
-std::optional<Repr> kind_word(const Token& word) {
-  if (word.raw) return std::nullopt;
+pm::Opt<Repr> kind_word(const Token& word) {
+  if (word.raw) return pm::none;
   if (word.text == "C") return Repr::c();
   if (word.text == "transparent") return Repr::transparent();
-  if (std::optional<IntegerRepr> i = integer_repr_from_word(word.text)) return Repr::primitive(*i);
-  return std::nullopt;
+  if (pm::Opt<IntegerRepr> i = integer_repr_from_word(word.text)) return Repr::primitive(*i);
+  return pm::none;
 }
 
 // Two kinds inside one attribute: only `C` and one integer word combine.
-std::optional<Repr> combine(const Repr& current, const Repr& added) {
+pm::Opt<Repr> combine(const Repr& current, const Repr& added) {
   using K = Repr::Kind;
   if (current.kind == K::Rust) return added;
   if (current.kind == K::C && added.kind == K::Primitive) {
@@ -68,7 +68,7 @@ std::optional<Repr> combine(const Repr& current, const Repr& added) {
   if (current.kind == K::Primitive && added.kind == K::C) {
     return Repr::c_with_discriminant(current.integer);
   }
-  return std::nullopt;
+  return pm::none;
 }
 
 void print_number_hint(tok::TokenStream& out, std::string_view word, std::uint32_t value) {
@@ -84,11 +84,11 @@ std::string_view integer_repr_word(IntegerRepr r) {
   return kIntegerWords.at(static_cast<std::size_t>(r));
 }
 
-std::optional<IntegerRepr> integer_repr_from_word(std::string_view word) {
+pm::Opt<IntegerRepr> integer_repr_from_word(std::string_view word) {
   for (std::size_t i = 0; i < kIntegerWords.size(); ++i) {
     if (kIntegerWords[i] == word) return static_cast<IntegerRepr>(i);
   }
-  return std::nullopt;
+  return pm::none;
 }
 
 void print_integer_repr(tok::TokenStream& out, IntegerRepr r) {
@@ -118,9 +118,9 @@ Result<Representation> parse_representation(ParseStream& in) {
       PM_TRY(std::uint32_t value, parse_hint_number(*in.next(), leftover));
       rep.align = rep.align && *rep.align > value ? *rep.align : value;
     } else {
-      std::optional<Repr> added = kind_word(*word);
+      pm::Opt<Repr> added = kind_word(*word);
       if (!added) return in.error("unrecognized representation hint");
-      std::optional<Repr> combined = combine(rep.repr, *added);
+      pm::Opt<Repr> combined = combine(rep.repr, *added);
       if (!combined) return in.error("duplicate representation hint");
       rep.repr = *combined;
     }

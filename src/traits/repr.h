@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include "base/opt.h"
 #include <span>
 #include <string_view>
 
@@ -37,7 +37,7 @@ enum class IntegerRepr : std::uint8_t {
 // The word of a value: "u8", "i128", "usize", ...
 std::string_view integer_repr_word(IntegerRepr r);
 // The value whose word is exactly `word`; nullopt for any other text.
-std::optional<IntegerRepr> integer_repr_from_word(std::string_view word);
+pm::Opt<IntegerRepr> integer_repr_from_word(std::string_view word);
 // Appends the word as one identifier at the call site.
 void print_integer_repr(tok::TokenStream& out, IntegerRepr r);
 // The integer type as generated code names it, `::core::primitive::«word»`,
@@ -64,15 +64,15 @@ struct Repr {
   }
   // The integer of a plain integer representation; nullopt for every other
   // kind, CWithDiscriminant included.
-  [[nodiscard]] constexpr std::optional<IntegerRepr> as_integer() const {
+  [[nodiscard]] constexpr pm::Opt<IntegerRepr> as_integer() const {
     if (kind == Kind::Primitive) return integer;
-    return std::nullopt;
+    return pm::none;
   }
   // The integer word of Primitive or CWithDiscriminant (the tag type when the
   // attribute names one); nullopt for the other kinds.
-  [[nodiscard]] constexpr std::optional<IntegerRepr> tag_integer() const {
+  [[nodiscard]] constexpr pm::Opt<IntegerRepr> tag_integer() const {
     if (carries_integer()) return integer;
-    return std::nullopt;
+    return pm::none;
   }
 
   friend constexpr bool operator==(const Repr& a, const Repr& b) {
@@ -80,14 +80,14 @@ struct Repr {
   }
 };
 
-constexpr std::optional<IntegerRepr> as_integer(const Repr& r) { return r.as_integer(); }
+constexpr pm::Opt<IntegerRepr> as_integer(const Repr& r) { return r.as_integer(); }
 
 // The merged content of an item's repr attributes. The default value (kind
 // Rust, no packed, no align) is the result for an item without any.
 struct Representation {
   Repr repr;
-  std::optional<std::uint32_t> packed;  // a bare `packed` is 1
-  std::optional<std::uint32_t> align;   // the largest value written
+  pm::Opt<std::uint32_t> packed;  // a bare `packed` is 1
+  pm::Opt<std::uint32_t> align;   // the largest value written
 
   friend bool operator==(const Representation&, const Representation&) = default;
 };

@@ -18,42 +18,42 @@ using syntax::Status;
 using tok::TokenRange;
 using tok::TokenStream;
 
-std::optional<TokenRange> get_wrapped_type_from_stream(TokenRange tokens) {
+pm::Opt<TokenRange> get_wrapped_type_from_stream(TokenRange tokens) {
   // A group that stands alone is looked through; anything after it means the
   // stream is not one type. Iterating keeps deep nesting off the stack.
   while (!tokens.empty() && tokens.b->is_group()) {
-    if (tokens.b->next() != tokens.e) return std::nullopt;
+    if (tokens.b->next() != tokens.e) return pm::none;
     tokens = TokenRange::inside(*tokens.b);
   }
   syntax::ParseStream in(tokens, tok::kCallSite);
   Result<TokenRange> ty = syntax::parse_type(in);
-  if (!ty.ok() || !in.empty()) return std::nullopt;
+  if (!ty.ok() || !in.empty()) return pm::none;
   return *ty;
 }
 
-std::optional<TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute> attrs,
+pm::Opt<TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute> attrs,
                                                     std::string_view name) {
   for (const syntax::Attribute& attr : attrs) {
     if (attr.meta != syntax::Attribute::Meta::List || !attr.is(name)) continue;
-    if (std::optional<TokenRange> ty = get_wrapped_type_from_stream(attr.args())) return ty;
+    if (pm::Opt<TokenRange> ty = get_wrapped_type_from_stream(attr.args())) return ty;
   }
-  return std::nullopt;
+  return pm::none;
 }
 
-std::optional<WrappedType> TransparentWrapper::get_wrapped_type(
+pm::Opt<WrappedType> TransparentWrapper::get_wrapped_type(
     std::span<const syntax::Attribute> attrs, const syntax::Fields& fields) {
-  if (std::optional<TokenRange> ty = get_type_from_simple_attr(attrs, "transparent")) {
+  if (pm::Opt<TokenRange> ty = get_type_from_simple_attr(attrs, "transparent")) {
     return WrappedType{*ty, true};
   }
   FieldTypes types = get_field_types(fields);
-  if (types.size() != 1) return std::nullopt;
+  if (types.size() != 1) return pm::none;
   return WrappedType{*types.begin(), false};
 }
 
 Result<TokenStream> TransparentWrapper::ident(const DeriveInput& input,
                                               const TokenStream& crate_path) {
   PM_TRY(const syntax::Fields* fields, get_struct_fields(input));
-  std::optional<WrappedType> wrapped = get_wrapped_type(input.attrs, *fields);
+  pm::Opt<WrappedType> wrapped = get_wrapped_type(input.attrs, *fields);
   if (!wrapped) {
     return Error::call_site(
         "when deriving TransparentWrapper for a struct with more than one field, you need to "
@@ -80,7 +80,7 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
                                                 const TokenStream& crate_path) {
   const syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
   PM_TRY(const syntax::Fields* fields, get_struct_fields(input));
-  std::optional<WrappedType> wrapped = get_wrapped_type(input.attrs, *fields);
+  pm::Opt<WrappedType> wrapped = get_wrapped_type(input.attrs, *fields);
   if (!wrapped) syntax::unreachable();  // `ident` accepted the same input
 
   // Types are compared as rendered tokens: the one spacing rule makes equal

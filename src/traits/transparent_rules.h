@@ -7,7 +7,7 @@
 // match would let a struct claim to wrap a type it does not hold.
 #pragma once
 
-#include <optional>
+#include "base/opt.h"
 #include <span>
 #include <string_view>
 
@@ -29,18 +29,18 @@ struct WrappedType {
 
 // The first attribute `#[name(...)]` (any delimiter) whose arguments read as
 // one type; attributes that give none are skipped without an error.
-std::optional<tok::TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute> attrs,
+pm::Opt<tok::TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute> attrs,
                                                          std::string_view name);
 
 // One type, looking through delimiter groups that hold nothing else: `(u16)`,
 // `((u16))` and `[u8]` give the inner type; `(u8, u16)`, `[u8; 4]`, `()` and
 // anything that does not parse as exactly one type give nothing.
-std::optional<tok::TokenRange> get_wrapped_type_from_stream(tok::TokenRange tokens);
+pm::Opt<tok::TokenRange> get_wrapped_type_from_stream(tok::TokenRange tokens);
 
 struct TransparentWrapper : Derivable {
   // The attribute's type, else the type of the only field; nothing for zero or
   // several fields without an attribute that gives a type.
-  static std::optional<WrappedType> get_wrapped_type(std::span<const syntax::Attribute> attrs,
+  static pm::Opt<WrappedType> get_wrapped_type(std::span<const syntax::Attribute> attrs,
                                                      const syntax::Fields& fields);
 
   // `«crate path»::TransparentWrapper<«wrapped type»>`.

@@ -1,6 +1,6 @@
 #include "traits/zeroable_rules.h"
 
-#include <optional>
+#include "base/opt.h"
 #include <utility>
 
 #include "traits/asserts.h"
@@ -30,7 +30,7 @@ FieldList field_pointers(const syntax::Fields& fields) {
 
 Result<const syntax::Variant*> get_zero_variant(std::span<const syntax::Variant> variants) {
   VariantDiscriminantIterator it(variants);
-  while (std::optional<Result<VariantDiscriminantIterator::Item>> item = it.next()) {
+  while (pm::Opt<Result<VariantDiscriminantIterator::Item>> item = it.next()) {
     if (!item->ok()) return std::move(*item).error();
     if ((*item)->value == 0) return (*item)->variant;
   }
@@ -79,7 +79,7 @@ Result<TokenStream> Zeroable::asserts(const DeriveInput& input, const TokenStrea
   syntax::unreachable();
 }
 
-std::optional<FieldList> Zeroable::perfect_derive_fields(const DeriveInput& input) {
+pm::Opt<FieldList> Zeroable::perfect_derive_fields(const DeriveInput& input) {
   switch (input.kind) {
     case DataKind::Struct:
       return field_pointers(input.fields);
@@ -87,11 +87,11 @@ std::optional<FieldList> Zeroable::perfect_derive_fields(const DeriveInput& inpu
       // An error or a missing zero variant leaves the choice to the driver,
       // which refuses the enum; the discriminant error itself is not shown.
       Result<const syntax::Variant*> zero = get_zero_variant(input.variants);
-      if (!zero.ok() || *zero == nullptr) return std::nullopt;
+      if (!zero.ok() || *zero == nullptr) return pm::none;
       return field_pointers((*zero)->fields);
     }
     case DataKind::Union:
-      return std::nullopt;
+      return pm::none;
   }
   syntax::unreachable();
 }
@@ -103,7 +103,7 @@ Result<TokenStream> AnyBitPattern::ident(const DeriveInput& /*input*/,
   return crate_item_path(crate_path, "AnyBitPattern");
 }
 
-std::optional<TokenStream> AnyBitPattern::implies_trait(const TokenStream& crate_path) {
+pm::Opt<TokenStream> AnyBitPattern::implies_trait(const TokenStream& crate_path) {
   return crate_item_path(crate_path, "Zeroable");
 }
 

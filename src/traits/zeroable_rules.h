@@ -6,7 +6,7 @@
 // parameters; the generated field-trait checks prove the rest.
 #pragma once
 
-#include <optional>
+#include "base/opt.h"
 #include <span>
 #include <string_view>
 
@@ -34,18 +34,18 @@ struct Zeroable : Derivable {
   // fields of an enum, and none for a union.
   static syntax::Result<tok::TokenStream> asserts(const syntax::DeriveInput& input,
                                                   const tok::TokenStream& crate_path);
-  static std::optional<std::string_view> explicit_bounds_attribute_name() { return "zeroable"; }
+  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return "zeroable"; }
   // A struct's fields, or the zero variant's fields of an enum; nothing for
   // a union or an enum without a (findable) zero variant, which the driver
   // reports itself.
-  static std::optional<FieldList> perfect_derive_fields(const syntax::DeriveInput& input);
+  static pm::Opt<FieldList> perfect_derive_fields(const syntax::DeriveInput& input);
 };
 
 struct AnyBitPattern : Derivable {
   static syntax::Result<tok::TokenStream> ident(const syntax::DeriveInput& input,
                                                 const tok::TokenStream& crate_path);
   // Every bit pattern is also the zero pattern.
-  static std::optional<tok::TokenStream> implies_trait(const tok::TokenStream& crate_path);
+  static pm::Opt<tok::TokenStream> implies_trait(const tok::TokenStream& crate_path);
   // Field-trait checks for every field of a struct, none for a union; enums
   // are refused (most tag values name no variant).
   static syntax::Result<tok::TokenStream> asserts(const syntax::DeriveInput& input,

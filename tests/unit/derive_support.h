@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,7 +23,7 @@ namespace pm::test {
 // test fails) when the text is not a derive input.
 struct Parsed {
   Source src;
-  std::optional<syntax::DeriveInput> input;
+  pm::Opt<syntax::DeriveInput> input;
   explicit Parsed(const char* text) : src(text) {
     syntax::Result<syntax::DeriveInput> r =
         syntax::parse_derive_input(test::expand_markers(src.tokens));
@@ -44,14 +44,14 @@ inline tok::TokenStream default_crate() {
 }
 
 // The error that compile-error tokens carry, or nothing for other output.
-inline std::optional<syntax::Error> as_compile_error(const tok::TokenStream& out) {
+inline pm::Opt<syntax::Error> as_compile_error(const tok::TokenStream& out) {
   const auto& t = out.tokens();
   if (t.size() != 9 || !t[2].is_ident("core") || !t[5].is_ident("compile_error") ||
       !t[7].is_group(tok::Delim::Brace) || !t[8].is_literal()) {
-    return std::nullopt;
+    return pm::none;
   }
   auto s = syntax::lit::str_value(t[8].text);
-  if (!s) return std::nullopt;
+  if (!s) return pm::none;
   return syntax::Error{s->value, t[0].span, t[7].span};
 }
 

@@ -3,7 +3,7 @@
 // through the real entry.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <string>
 
 #include "derive_support.h"
@@ -290,7 +290,7 @@ class CheckedErrors : public testing::TestWithParam<ErrorCase> {};
 TEST_P(CheckedErrors, MessageAndSpan) {
   const ErrorCase& c = GetParam();
   Source src(c.item);
-  const std::optional<Error> e = as_compile_error(checked(src));
+  const pm::Opt<Error> e = as_compile_error(checked(src));
   ASSERT_TRUE(e.has_value()) << c.item;
   EXPECT_EQ(e->message, c.message) << c.item;
   EXPECT_EQ(src.where(*e), c.where) << c.item;

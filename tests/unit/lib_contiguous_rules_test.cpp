@@ -2,7 +2,7 @@
 // discriminant range, and the associated items inside the impl.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <string>
 
 #include "derive_support.h"
@@ -140,7 +140,7 @@ TEST_P(ContiguousError, IsTheWholeOutput) {
   const ErrorCase& c = GetParam();
   Source src(c.item);
   TokenStream out = expand(DeriveId::Contiguous, src.tokens);
-  std::optional<Error> e = as_compile_error(out);
+  pm::Opt<Error> e = as_compile_error(out);
   ASSERT_TRUE(e) << c.item << " gave " << out.to_string();
   EXPECT_EQ(e->message, c.message) << c.item;
   EXPECT_EQ(src.where(*e), c.where) << c.item;

@@ -2,7 +2,7 @@
 // through the real entry and through small probe rule sets.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -230,7 +230,7 @@ TEST_P(DriverError, IsTheWholeOutput) {
   const ErrorCase& c = GetParam();
   Source src(c.item);
   TokenStream out = expand(c.id, src.tokens);
-  std::optional<Error> e = as_compile_error(out);
+  pm::Opt<Error> e = as_compile_error(out);
   ASSERT_TRUE(e) << out.to_string();
   EXPECT_EQ(e->message, c.message) << c.item;
   EXPECT_EQ(src.where(*e), c.where) << c.item;
@@ -280,7 +280,7 @@ TEST(DriverErrors, ParseErrorComesFirst) {
   Result<DeriveInput> parsed = syntax::parse_derive_input(src.tokens);
   ASSERT_FALSE(parsed.ok());
   for (DeriveId id : {DeriveId::Pod, DeriveId::Zeroable, DeriveId::ByteEq}) {
-    std::optional<Error> e = as_compile_error(expand(id, src.tokens));
+    pm::Opt<Error> e = as_compile_error(expand(id, src.tokens));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->message, parsed.error().message);
     EXPECT_EQ(src.where(*e), src.where(parsed.error()));
@@ -323,11 +323,11 @@ struct Probe : traits::Derivable {
     }
     return traits::ImplItems{text("struct Beside;"), text("const X: u8 = 0;")};
   }
-  static std::optional<TokenStream> implies_trait(const TokenStream& crate_path) {
+  static pm::Opt<TokenStream> implies_trait(const TokenStream& crate_path) {
     return traits::crate_item_path(crate_path, "Implied");
   }
   static bool requires_where_clause() { return false; }
-  static std::optional<std::string_view> explicit_bounds_attribute_name() { return "probe"; }
+  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return "probe"; }
 };
 
 // Chooses its own perfect-derive fields: the last field of the first variant.
@@ -335,8 +335,8 @@ struct LastFieldProbe : traits::Derivable {
   static Result<TokenStream> ident(const DeriveInput&, const TokenStream& crate_path) {
     return traits::crate_item_path(crate_path, "P");
   }
-  static std::optional<std::string_view> explicit_bounds_attribute_name() { return "probe"; }
-  static std::optional<traits::FieldList> perfect_derive_fields(const DeriveInput& in) {
+  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return "probe"; }
+  static pm::Opt<traits::FieldList> perfect_derive_fields(const DeriveInput& in) {
     if (in.variants.empty() || in.variants[0].fields.fields.empty()) return traits::FieldList{};
     return traits::FieldList{&in.variants[0].fields.fields.back()};
   }
@@ -346,7 +346,7 @@ struct FailingIdent : traits::Derivable {
   static Result<TokenStream> ident(const DeriveInput& in, const TokenStream&) {
     return Error::at(*in.ident, "no trait here");
   }
-  static std::optional<std::string_view> explicit_bounds_attribute_name() { return "probe"; }
+  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return "probe"; }
 };
 
 template <class R>
@@ -402,7 +402,7 @@ TEST(DriverSteps, EveryFailureIsOneCompileError) {
   for (const Case& c : cases) {
     Source src(c.item);
     TokenStream out = run<Probe>(src);
-    std::optional<Error> e = as_compile_error(out);
+    pm::Opt<Error> e = as_compile_error(out);
     ASSERT_TRUE(e) << c.item << " gave " << out.to_string();
     EXPECT_EQ(e->message, c.message) << c.item;
     EXPECT_EQ(src.where(*e), c.where) << c.item;
@@ -411,7 +411,7 @@ TEST(DriverSteps, EveryFailureIsOneCompileError) {
 
 TEST(DriverSteps, IdentFailsBeforeTheExplicitBoundsAreRead) {
   Source src("#[probe] struct S;");
-  std::optional<Error> e = as_compile_error(run<FailingIdent>(src));
+  pm::Opt<Error> e = as_compile_error(run<FailingIdent>(src));
   ASSERT_TRUE(e);
   EXPECT_EQ(e->message, "no trait here");
   EXPECT_EQ(src.where(*e), "S");

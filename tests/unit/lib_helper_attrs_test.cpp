@@ -19,18 +19,18 @@ using test::Source;
 
 using Lists = std::vector<std::vector<std::string>>;
 
-Result<std::vector<PredicateList>> read_bounds(const Source& src) {
+Result<pm::Vec<PredicateList>> read_bounds(const Source& src) {
   Result<DeriveInput> in = syntax::parse_derive_input(test::expand_markers(src.tokens));
   if (!in.ok()) {
     ADD_FAILURE() << "item does not parse: " << in.error().message;
-    return std::vector<PredicateList>{};
+    return pm::Vec<PredicateList>{};
   }
   return find_and_parse_helper_attributes(in->attrs, "zeroable", "bound",
                                           parse_where_predicate_list, "Type: Trait",
                                           "invalid where predicate");
 }
 
-Lists rendered(const std::vector<PredicateList>& lists) {
+Lists rendered(const pm::Vec<PredicateList>& lists) {
   Lists out;
   for (const PredicateList& l : lists) {
     out.emplace_back();
@@ -187,7 +187,7 @@ TEST(HelperAttributes, OtherNameKeyAndParser) {
   auto r =
       find_and_parse_helper_attributes(in->attrs, "probe", "key", count_tokens, "x y", "bad text");
   ASSERT_TRUE(r.ok());
-  EXPECT_EQ(*r, (std::vector<std::size_t>{3, 1}));
+  EXPECT_EQ(*r, (pm::Vec<std::size_t>{3, 1}));
 
   Source bad("#[probe(key = \"\")] struct S;");
   in = syntax::parse_derive_input(bad.tokens);

@@ -2,7 +2,7 @@
 // the assertions it emits in order, and where each refusal points.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <string>
 
 #include "derive_support.h"
@@ -146,7 +146,7 @@ TEST_P(PodError, IsTheWholeOutput) {
   const ErrorCase& c = GetParam();
   Source src(c.item);
   TokenStream out = expand(c.id, src.tokens);
-  std::optional<Error> e = as_compile_error(out);
+  pm::Opt<Error> e = as_compile_error(out);
   ASSERT_TRUE(e) << out.to_string();
   EXPECT_EQ(e->message, c.message);
   EXPECT_EQ(src.where(*e), c.where);

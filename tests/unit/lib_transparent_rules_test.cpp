@@ -2,7 +2,7 @@
 // match, the assertion block and the impl without the added bounds.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <string>
 
 #include "derive_support.h"
@@ -192,7 +192,7 @@ TEST(TransparentStream, LooksThroughLoneGroups) {
   };
   for (const Case& c : cases) {
     Source src(c.text);
-    std::optional<tok::TokenRange> ty = traits::get_wrapped_type_from_stream(src.tokens.range());
+    pm::Opt<tok::TokenRange> ty = traits::get_wrapped_type_from_stream(src.tokens.range());
     if (c.type == nullptr) {
       EXPECT_FALSE(ty) << c.text;
     } else {
@@ -207,7 +207,7 @@ TEST(TransparentStream, LooksThroughLoneGroups) {
   invisible.ident("u16");
   invisible.close_group(inner);
   invisible.close_group(outer);
-  std::optional<tok::TokenRange> ty = traits::get_wrapped_type_from_stream(invisible.range());
+  pm::Opt<tok::TokenRange> ty = traits::get_wrapped_type_from_stream(invisible.range());
   ASSERT_TRUE(ty);
   EXPECT_EQ(tok::render(*ty), "u16");
   invisible.ident("u8");  // a token after the group: nothing
@@ -244,7 +244,7 @@ TEST_P(TransparentError, IsTheWholeOutput) {
   const ErrorCase& c = GetParam();
   Source src(c.item);
   TokenStream out = expand(DeriveId::TransparentWrapper, src.tokens);
-  std::optional<Error> e = as_compile_error(out);
+  pm::Opt<Error> e = as_compile_error(out);
   ASSERT_TRUE(e) << c.item << " gave " << out.to_string();
   EXPECT_EQ(e->message, c.message) << c.item;
   EXPECT_EQ(src.where(*e), c.where) << c.item;

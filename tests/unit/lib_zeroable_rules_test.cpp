@@ -3,7 +3,7 @@
 // refusal points, with and without explicit bounds.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <string>
 
 #include "derive_support.h"
@@ -190,7 +190,7 @@ TEST_P(ZeroableError, IsTheWholeOutput) {
   const ErrorCase& c = GetParam();
   Source src(c.item);
   TokenStream out = expand(c.id, src.tokens);
-  std::optional<Error> e = as_compile_error(out);
+  pm::Opt<Error> e = as_compile_error(out);
   ASSERT_TRUE(e) << out.to_string();
   EXPECT_EQ(e->message, c.message);
   EXPECT_EQ(src.where(*e), c.where);

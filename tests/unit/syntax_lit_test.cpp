@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <string>
 #include <string_view>
 
@@ -35,7 +35,7 @@ TEST(LitClassify, FirstCharactersDecideTheKind) {
 TEST(LitStr, ValuesAndSuffixes) {
   struct Case {
     std::string_view text;
-    std::optional<std::string> value;
+    pm::Opt<std::string> value;
     std::string_view suffix = "";
   };
   const Case cases[] = {
@@ -57,35 +57,35 @@ TEST(LitStr, ValuesAndSuffixes) {
       {R"(r###""##"###abc)", "\"##", "abc"},
       {R"(r"")", ""},
       // Malformed.
-      {R"(")", std::nullopt},
-      {R"("abc)", std::nullopt},
-      {R"("\")", std::nullopt},
-      {R"("\q")", std::nullopt},
-      {R"("\x80")", std::nullopt},
-      {R"("\x4")", std::nullopt},
-      {R"("\u{}")", std::nullopt},
-      {R"("\u{_41}")", std::nullopt},
-      {R"("\u{1234567}")", std::nullopt},
-      {R"("\u{110000}")", std::nullopt},
-      {R"("\u{D800}")", std::nullopt},
-      {R"("\u{DFFF}")", std::nullopt},
-      {R"("\u41")", std::nullopt},
-      {R"("\u{41")", std::nullopt},
-      {"\"a\rb\"", std::nullopt},
-      {"r\"a\rb\"", std::nullopt},
-      {"\"\xff\"", std::nullopt},
-      {"\"\xc3\"", std::nullopt},
-      {R"("x"1)", std::nullopt},
-      {R"("x"-)", std::nullopt},
-      {R"("x""y")", std::nullopt},
-      {R"(r#"a"")", std::nullopt},
-      {R"(r#a"#)", std::nullopt},
-      {R"(b"x")", std::nullopt},
-      {R"('x')", std::nullopt},
-      {"", std::nullopt},
+      {R"(")", pm::none},
+      {R"("abc)", pm::none},
+      {R"("\")", pm::none},
+      {R"("\q")", pm::none},
+      {R"("\x80")", pm::none},
+      {R"("\x4")", pm::none},
+      {R"("\u{}")", pm::none},
+      {R"("\u{_41}")", pm::none},
+      {R"("\u{1234567}")", pm::none},
+      {R"("\u{110000}")", pm::none},
+      {R"("\u{D800}")", pm::none},
+      {R"("\u{DFFF}")", pm::none},
+      {R"("\u41")", pm::none},
+      {R"("\u{41")", pm::none},
+      {"\"a\rb\"", pm::none},
+      {"r\"a\rb\"", pm::none},
+      {"\"\xff\"", pm::none},
+      {"\"\xc3\"", pm::none},
+      {R"("x"1)", pm::none},
+      {R"("x"-)", pm::none},
+      {R"("x""y")", pm::none},
+      {R"(r#"a"")", pm::none},
+      {R"(r#a"#)", pm::none},
+      {R"(b"x")", pm::none},
+      {R"('x')", pm::none},
+      {"", pm::none},
   };
   for (const Case& c : cases) {
-    std::optional<StrLit> got = str_value(c.text);
+    pm::Opt<StrLit> got = str_value(c.text);
     ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
     if (!got) continue;
     EXPECT_EQ(got->value, *c.value) << c.text;
@@ -96,7 +96,7 @@ TEST(LitStr, ValuesAndSuffixes) {
 TEST(LitByte, ValuesAndMalformed) {
   struct Case {
     std::string_view text;
-    std::optional<int> value;
+    pm::Opt<int> value;
   };
   const Case cases[] = {
       {"b'a'", 'a'},
@@ -113,20 +113,20 @@ TEST(LitByte, ValuesAndMalformed) {
       {R"(b'\xff')", 255},
       {R"(b'\x7F')", 127},
       {R"(b'\xA0'u8)", 160},
-      {"b''", std::nullopt},
-      {"b'''", std::nullopt},
-      {"b'ab'", std::nullopt},
-      {R"(b'\x1')", std::nullopt},
-      {R"(b'\u{41}')", std::nullopt},
-      {R"(b'\q')", std::nullopt},
-      {"b'\t'", std::nullopt},
-      {"b'\n'", std::nullopt},
-      {"b'\xc3\xa9'", std::nullopt},
-      {"'a'", std::nullopt},
-      {"b'a", std::nullopt},
+      {"b''", pm::none},
+      {"b'''", pm::none},
+      {"b'ab'", pm::none},
+      {R"(b'\x1')", pm::none},
+      {R"(b'\u{41}')", pm::none},
+      {R"(b'\q')", pm::none},
+      {"b'\t'", pm::none},
+      {"b'\n'", pm::none},
+      {"b'\xc3\xa9'", pm::none},
+      {"'a'", pm::none},
+      {"b'a", pm::none},
   };
   for (const Case& c : cases) {
-    std::optional<std::uint8_t> got = byte_value(c.text);
+    pm::Opt<std::uint8_t> got = byte_value(c.text);
     ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
     if (got) {
       EXPECT_EQ(*got, *c.value) << c.text;
@@ -137,7 +137,7 @@ TEST(LitByte, ValuesAndMalformed) {
 TEST(LitInt, DigitsAndSuffix) {
   struct Case {
     std::string text;
-    std::optional<std::string> digits;
+    pm::Opt<std::string> digits;
     std::string_view suffix = "";
   };
   const Case cases[] = {
@@ -172,29 +172,29 @@ TEST(LitInt, DigitsAndSuffix) {
       {"0x000000000000000000000000000001", "1"},
       {"0x0", "0"},
       // Not integers.
-      {"1.0", std::nullopt},
-      {"1.", std::nullopt},
-      {"1e3", std::nullopt},
-      {"1E_3", std::nullopt},
-      {"1e-3", std::nullopt},
-      {"1f32", std::nullopt},
-      {"1f64", std::nullopt},
-      {"1e+", std::nullopt},
-      {"0x", std::nullopt},
-      {"0x_", std::nullopt},
-      {"0b2", std::nullopt},
-      {"0b12", std::nullopt},
-      {"0o8", std::nullopt},
-      {"0b1f32", std::nullopt},
-      {"1u8-", std::nullopt},
-      {"-", std::nullopt},
-      {"--1", std::nullopt},
-      {"", std::nullopt},
-      {"x1", std::nullopt},
-      {"\"1\"", std::nullopt},
+      {"1.0", pm::none},
+      {"1.", pm::none},
+      {"1e3", pm::none},
+      {"1E_3", pm::none},
+      {"1e-3", pm::none},
+      {"1f32", pm::none},
+      {"1f64", pm::none},
+      {"1e+", pm::none},
+      {"0x", pm::none},
+      {"0x_", pm::none},
+      {"0b2", pm::none},
+      {"0b12", pm::none},
+      {"0o8", pm::none},
+      {"0b1f32", pm::none},
+      {"1u8-", pm::none},
+      {"-", pm::none},
+      {"--1", pm::none},
+      {"", pm::none},
+      {"x1", pm::none},
+      {"\"1\"", pm::none},
   };
   for (const Case& c : cases) {
-    std::optional<IntLit> got = int_value(c.text);
+    pm::Opt<IntLit> got = int_value(c.text);
     ASSERT_EQ(got.has_value(), c.digits.has_value()) << c.text;
     if (!got) continue;
     EXPECT_EQ(got->digits, *c.digits) << c.text;
@@ -205,14 +205,14 @@ TEST(LitInt, DigitsAndSuffix) {
 // Values too wide to convert exactly still come out as too large.
 TEST(LitInt, HugeNonDecimalStaysTooLarge) {
   std::string hex = "0x" + std::string(200000, 'f');
-  std::optional<IntLit> got = int_value(hex);
+  pm::Opt<IntLit> got = int_value(hex);
   ASSERT_TRUE(got);
   EXPECT_GT(got->digits.size(), 40U);
   auto parsed = parse_i128(got->digits);
   ASSERT_NE(parsed.error, nullptr);
   EXPECT_STREQ(parsed.error, "number too large to fit in target type");
 
-  std::optional<IntLit> neg = int_value("-0b1" + std::string(100000, '0'));
+  pm::Opt<IntLit> neg = int_value("-0b1" + std::string(100000, '0'));
   ASSERT_TRUE(neg);
   auto parsed_neg = parse_i128(neg->digits);
   ASSERT_NE(parsed_neg.error, nullptr);
@@ -220,7 +220,7 @@ TEST(LitInt, HugeNonDecimalStaysTooLarge) {
 
   // Just below the exactness bound: 2^16384 - 1 converts exactly (its last
   // digit is 5, since 2^16384 ends in 6).
-  std::optional<IntLit> edge = int_value("0x" + std::string(4096, 'f'));
+  pm::Opt<IntLit> edge = int_value("0x" + std::string(4096, 'f'));
   ASSERT_TRUE(edge);
   EXPECT_EQ(edge->digits.size(), 4933U);
   EXPECT_EQ(edge->digits.back(), '5');
@@ -237,7 +237,7 @@ i128 i128_min() { return -i128_max() - 1; }
 TEST(LitParse, I128) {
   struct Case {
     std::string_view digits;
-    std::optional<i128> value;
+    pm::Opt<i128> value;
     const char* error = nullptr;
   };
   const Case cases[] = {
@@ -249,21 +249,21 @@ TEST(LitParse, I128) {
       {"000000000000000000000000000000000000000000000001", 1},
       {"170141183460469231731687303715884105727", i128_max()},
       {"-170141183460469231731687303715884105728", i128_min()},
-      {"170141183460469231731687303715884105728", std::nullopt, kLarge},
-      {"-170141183460469231731687303715884105729", std::nullopt, kSmall},
-      {"340282366920938463463374607431768211456", std::nullopt, kLarge},
-      {"99999999999999999999999999999999999999999999999999", std::nullopt, kLarge},
-      {"-99999999999999999999999999999999999999999999999999", std::nullopt, kSmall},
+      {"170141183460469231731687303715884105728", pm::none, kLarge},
+      {"-170141183460469231731687303715884105729", pm::none, kSmall},
+      {"340282366920938463463374607431768211456", pm::none, kLarge},
+      {"99999999999999999999999999999999999999999999999999", pm::none, kLarge},
+      {"-99999999999999999999999999999999999999999999999999", pm::none, kSmall},
       // The first problem met wins: overflow before a bad digit, and back.
-      {"9999999999999999999999999999999999999999x", std::nullopt, kLarge},
-      {"1x99999999999999999999999999999999999999999", std::nullopt, kInvalid},
-      {"", std::nullopt, kEmpty},
-      {"-", std::nullopt, kInvalid},
-      {"+", std::nullopt, kInvalid},
-      {"--1", std::nullopt, kInvalid},
-      {"1_000", std::nullopt, kInvalid},
-      {" 1", std::nullopt, kInvalid},
-      {"0x10", std::nullopt, kInvalid},
+      {"9999999999999999999999999999999999999999x", pm::none, kLarge},
+      {"1x99999999999999999999999999999999999999999", pm::none, kInvalid},
+      {"", pm::none, kEmpty},
+      {"-", pm::none, kInvalid},
+      {"+", pm::none, kInvalid},
+      {"--1", pm::none, kInvalid},
+      {"1_000", pm::none, kInvalid},
+      {" 1", pm::none, kInvalid},
+      {"0x10", pm::none, kInvalid},
   };
   for (const Case& c : cases) {
     Parsed<i128> got = parse_i128(c.digits);
@@ -280,7 +280,7 @@ TEST(LitParse, I128) {
 TEST(LitParse, U32) {
   struct Case {
     std::string_view digits;
-    std::optional<std::uint32_t> value;
+    pm::Opt<std::uint32_t> value;
     const char* error = nullptr;
   };
   const Case cases[] = {
@@ -289,13 +289,13 @@ TEST(LitParse, U32) {
       {"+8", 8U},
       {"4294967295", 4294967295U},
       {"0004294967295", 4294967295U},
-      {"4294967296", std::nullopt, kLarge},
-      {"99999999999999999999999999999999999999999999", std::nullopt, kLarge},
-      {"-1", std::nullopt, kInvalid},
-      {"-0", std::nullopt, kInvalid},
-      {"-", std::nullopt, kInvalid},
-      {"", std::nullopt, kEmpty},
-      {"12a", std::nullopt, kInvalid},
+      {"4294967296", pm::none, kLarge},
+      {"99999999999999999999999999999999999999999999", pm::none, kLarge},
+      {"-1", pm::none, kInvalid},
+      {"-0", pm::none, kInvalid},
+      {"-", pm::none, kInvalid},
+      {"", pm::none, kEmpty},
+      {"12a", pm::none, kInvalid},
   };
   for (const Case& c : cases) {
     Parsed<std::uint32_t> got = parse_u32(c.digits);

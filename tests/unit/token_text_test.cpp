@@ -32,7 +32,7 @@ TEST(TokenText, CopiesAndMovesKeepTheTextAlive) {
   EXPECT_EQ(out.to_string(), "generated_name \"made\" (inner 1u8) last outer (inner 1u8)");
 
   // Assignment in either direction, to itself included, releases nothing early.
-  const std::vector<Token>& ts = out.tokens();
+  const pm::Vec<Token>& ts = out.tokens();
   Token copy = ts[0];
   Token& self = copy;
   copy = self;

@@ -131,7 +131,7 @@ TEST(FieldsAreTrait, ClippyBoundLocationsAllowedForInlineBounds) {
 TEST(FieldsAreTrait, EnumVariants) {
   Parsed e("enum E { A, B(u8, u32), C { x: u16 } }");
   ASSERT_TRUE(e.input);
-  const std::vector<syntax::Variant>& v = e.input->variants;
+  const pm::Vec<syntax::Variant>& v = e.input->variants;
   tok::TokenStream trait = path("::pelmeth::NoUninit");
   EXPECT_EQ(generate_fields_are_trait(*e.input, &v[0], trait)->to_string(), "");
   EXPECT_EQ(generate_fields_are_trait(*e.input, &v[1], trait)->to_string(),
@@ -205,7 +205,7 @@ TEST(AssertNoPadding, Structs) {
 TEST(AssertNoPadding, EnumVariantsMeasureTheDiscriminantFirst) {
   Parsed e("#[repr(u8)] enum E { A, B(u8, u32), C {} }");
   ASSERT_TRUE(e.input);
-  const std::vector<syntax::Variant>& v = e.input->variants;
+  const pm::Vec<syntax::Variant>& v = e.input->variants;
   EXPECT_EQ(generate_assert_no_padding(*e.input, &v[0], "NoUninit")->to_string(),
             normalize(padding_item("E", "::core::mem::size_of::<EDiscriminant>()", "NoUninit")));
   EXPECT_EQ(generate_assert_no_padding(*e.input, &v[1], "NoUninit")->to_string(),

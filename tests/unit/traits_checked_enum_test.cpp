@@ -3,7 +3,7 @@
 // pieces, spans of derived names, and the errors that leave nothing behind.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <string>
 #include <vector>
 

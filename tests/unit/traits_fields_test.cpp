@@ -39,7 +39,7 @@ struct Parsed : test::Parsed {
     std::string s;
     VariantDiscriminantIterator it(input->variants);
     for (int n = 0; n < 64; ++n) {
-      std::optional<Result<VariantDiscriminantIterator::Item>> item = it.next();
+      pm::Opt<Result<VariantDiscriminantIterator::Item>> item = it.next();
       if (!item) return s + "end";
       if (item->ok()) {
         s += std::string((*item)->variant->ident->text) + "=" + i128_text((*item)->value) + " ";
@@ -184,7 +184,7 @@ TEST(Fields, Access) {
   EXPECT_EQ(types(*uf), "u32;f32;");
 
   // A variant picks the enum's field list; a struct ignores it.
-  const std::vector<syntax::Variant>& vs = en.input->variants;
+  const pm::Vec<syntax::Variant>& vs = en.input->variants;
   EXPECT_EQ(types(*get_fields(*en.input, &vs[0])), "u8;u16;");
   EXPECT_EQ(types(*get_fields(*en.input, &vs[1])), "u32;");
   EXPECT_EQ(get_fields(*en.input, &vs[2])->kind, syntax::FieldsKind::Unit);

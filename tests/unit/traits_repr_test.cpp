@@ -3,7 +3,7 @@
 // way the derive sees them.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include "base/opt.h"
 #include <string>
 
 #include "syntax/parse.h"
@@ -43,7 +43,7 @@ std::string show(const Representation& r) {
 // get_repr over the attributes of `attrs struct S;`.
 struct Read {
   Source src;
-  std::optional<Result<Representation>> result;
+  pm::Opt<Result<Representation>> result;
   explicit Read(const std::string& attrs) : src(attrs + " struct S;") {
     Result<syntax::DeriveInput> input =
         syntax::parse_derive_input(test::expand_markers(src.tokens));
@@ -217,8 +217,8 @@ TEST(Repr, EqualityAndIntegers) {
   EXPECT_EQ(Repr::rust().kind, kRust);
 
   EXPECT_EQ(as_integer(Repr::primitive(IntegerRepr::Isize)), IntegerRepr::Isize);
-  EXPECT_EQ(as_integer(Repr::c_with_discriminant(IntegerRepr::U8)), std::nullopt);
-  EXPECT_EQ(as_integer(Repr::c()), std::nullopt);
+  EXPECT_EQ(as_integer(Repr::c_with_discriminant(IntegerRepr::U8)), pm::none);
+  EXPECT_EQ(as_integer(Repr::c()), pm::none);
   EXPECT_EQ(Repr::c_with_discriminant(IntegerRepr::U16).tag_integer(), IntegerRepr::U16);
 
   const char* words[] = {"u8",  "i8",  "u16",  "i16",  "u32",   "i32",
@@ -228,9 +228,9 @@ TEST(Repr, EqualityAndIntegers) {
     EXPECT_EQ(integer_repr_word(r), words[i]);
     EXPECT_EQ(integer_repr_from_word(words[i]), r);
   }
-  EXPECT_EQ(integer_repr_from_word("U8"), std::nullopt);
-  EXPECT_EQ(integer_repr_from_word("u8 "), std::nullopt);
-  EXPECT_EQ(integer_repr_from_word("u"), std::nullopt);
+  EXPECT_EQ(integer_repr_from_word("U8"), pm::none);
+  EXPECT_EQ(integer_repr_from_word("u8 "), pm::none);
+  EXPECT_EQ(integer_repr_from_word("u"), pm::none);
   EXPECT_EQ(integer_type_tokens(IntegerRepr::I128).to_string(), ":: core :: primitive :: i128");
 }
 
@@ -240,11 +240,11 @@ TEST(PrintRepresentation, Forms) {
     const char* printed;
   };
   const Case cases[] = {
-      {{Repr::c(), std::nullopt, std::nullopt}, "#[repr(C)]"},
+      {{Repr::c(), pm::none, pm::none}, "#[repr(C)]"},
       {{Repr::c_with_discriminant(IntegerRepr::U8), 1, 8}, "#[repr(C, u8, packed(1), align(8))]"},
-      {{Repr::transparent(), std::nullopt, std::nullopt}, "#[repr(transparent)]"},
-      {{Repr::rust(), 2, std::nullopt}, "#[repr(packed(2))]"},
-      {{Repr::rust(), std::nullopt, 4294967295u}, "#[repr(align(4294967295))]"},
+      {{Repr::transparent(), pm::none, pm::none}, "#[repr(transparent)]"},
+      {{Repr::rust(), 2, pm::none}, "#[repr(packed(2))]"},
+      {{Repr::rust(), pm::none, 4294967295u}, "#[repr(align(4294967295))]"},
       {{Repr::primitive(IntegerRepr::I128), 0, 0}, "#[repr(i128, packed(0), align(0))]"},
       {{}, "#[repr()]"},
   };
