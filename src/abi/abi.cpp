@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "lib/entries.h"
 #include "syntax/error.h"
 #include "token/token.h"

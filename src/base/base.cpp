@@ -1,6 +1,6 @@
 #include "base/opt.h"
-#include "base/vec.h"
 #include "base/usage.h"
+#include "base/vec.h"
 
 namespace pm::detail {
 
@@ -9,7 +9,7 @@ void vec_bad_index() { throw UsageError{"internal error: Vec index out of range"
 
 void* vec_alloc(std::size_t count, std::size_t size) {
   if (count > static_cast<std::size_t>(-1) / size) throw std::bad_alloc();
-  return ::operator new(count * size);
+  return ::operator new(count* size);
 }
 void vec_free(void* p) noexcept { ::operator delete(p); }
 // Doubling, as the standard containers do, from a first block of four.

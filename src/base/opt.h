@@ -90,10 +90,9 @@ class Opt : private detail::OptStorage<T> {
   constexpr Opt() noexcept = default;
   constexpr Opt(None /*unused*/) noexcept {}  // NOLINT: implicit by design
   template <class U = T>
-    requires(std::is_constructible_v<T, U &&> &&
-             !std::is_same_v<std::remove_cvref_t<U>, Opt> &&
-             !std::is_same_v<std::remove_cvref_t<U>, None>)
-  constexpr Opt(U&& v) : Base(detail::InPlace{}, std::forward<U>(v)) {}  // NOLINT: implicit by design
+  requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Opt> &&
+           !std::is_same_v<std::remove_cvref_t<U>, None>) constexpr Opt(U&& v)
+      : Base(detail::InPlace{}, std::forward<U>(v)) {}  // NOLINT: implicit by design
   template <class... A>
   constexpr explicit Opt(detail::InPlace tag, A&&... a) : Base(tag, std::forward<A>(a)...) {}
 
@@ -146,8 +145,8 @@ class Opt : private detail::OptStorage<T> {
     return a.has_value() == b.has_value() && (!a.has_value() || *a == *b);
   }
   template <class U>
-    requires(!std::is_same_v<U, None> && !std::is_same_v<U, Opt>)
-  friend constexpr bool operator==(const Opt& a, const U& b) {
+  requires(!std::is_same_v<U, None> && !std::is_same_v<U, Opt>) friend constexpr bool operator==(
+      const Opt& a, const U& b) {
     return a.has_value() && *a == b;
   }
 };

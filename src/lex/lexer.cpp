@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 #include <utility>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "lex/unicode.h"
 
 namespace pm::lex {

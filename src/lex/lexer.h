@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "token/token.h"
 
 namespace pm::lex {

@@ -3,9 +3,9 @@
 // as the item wrote it.
 #pragma once
 
-#include "base/opt.h"
 #include <span>
 
+#include "base/opt.h"
 #include "lib/helper_attrs.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"

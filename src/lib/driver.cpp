@@ -30,8 +30,8 @@ syntax::Result<bool> MarkerRun::read_explicit_bounds(const syntax::DeriveInput& 
   return !explicit_bounds_.empty();
 }
 
-syntax::Status MarkerRun::add_perfect_derive_bounds(
-    syntax::DeriveInput& input, const pm::Opt<traits::FieldList>& fields) {
+syntax::Status MarkerRun::add_perfect_derive_bounds(syntax::DeriveInput& input,
+                                                    const pm::Opt<traits::FieldList>& fields) {
   return lib::add_perfect_derive_bounds(input, explicit_bounds_, fields, trait_path.range());
 }
 

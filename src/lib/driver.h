@@ -7,10 +7,10 @@
 // calls.
 #pragma once
 
-#include "base/opt.h"
 #include <string_view>
-#include "base/vec.h"
 
+#include "base/opt.h"
+#include "base/vec.h"
 #include "lib/helper_attrs.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"

@@ -10,10 +10,10 @@
 // DeriveInput may be moved but is never copied.
 #pragma once
 
-#include "base/opt.h"
 #include <string_view>
-#include "base/vec.h"
 
+#include "base/opt.h"
+#include "base/vec.h"
 #include "token/token.h"
 
 namespace pm::syntax {
@@ -139,7 +139,7 @@ struct DeriveInput {
   const Token* ident = nullptr;
   Generics generics;
   DataKind kind = DataKind::Struct;
-  Fields fields;                  // Struct, and Union (always Named)
+  Fields fields;              // Struct, and Union (always Named)
   pm::Vec<Variant> variants;  // Enum
 
   // The span of the whole item: that of its first token, since spans cannot

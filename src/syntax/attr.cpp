@@ -1,8 +1,8 @@
 // Outer attributes and visibilities: the two prefixes that an item, a field
 // and a variant share.
 #include <string>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "syntax/parse.h"
 
 namespace pm::syntax {

@@ -1,7 +1,7 @@
 // The item a derive is applied to: a struct, an enum or a union.
 #include <utility>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "syntax/parse.h"
 
 namespace pm::syntax {

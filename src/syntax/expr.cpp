@@ -9,9 +9,9 @@
 // error. Commas inside a turbofish (`f::<A, B>`) or closure parameters
 // (`|a, b| a + b`) belong to the expression, which is why a token scan for
 // the next comma is not enough.
-#include "base/opt.h"
 #include <string_view>
 
+#include "base/opt.h"
 #include "syntax/parse.h"
 
 namespace pm::syntax {

@@ -1,8 +1,7 @@
 // Generic parameters, where clauses, and their printed forms for an impl.
-#include "base/opt.h"
 #include <utility>
 
-
+#include "base/opt.h"
 #include "syntax/parse.h"
 
 namespace pm::syntax {

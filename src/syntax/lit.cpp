@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstddef>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "lex/unicode.h"
 
 namespace pm::syntax::lit {

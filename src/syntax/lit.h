@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include "base/opt.h"
 #include <string>
 #include <string_view>
 
+#include "base/opt.h"
 #include "token/token.h"  // i128
 
 namespace pm::syntax::lit {

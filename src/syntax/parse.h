@@ -8,8 +8,8 @@
 #pragma once
 
 #include <cstdint>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "syntax/ast.h"
 #include "syntax/parse_stream.h"
 

@@ -7,10 +7,10 @@
 // emits anything.
 #pragma once
 
-#include "base/opt.h"
 #include <span>
 #include <string_view>
 
+#include "base/opt.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"

@@ -14,11 +14,11 @@
 // Every rule set defines `ident`; there is no default for it.
 #pragma once
 
-#include "base/opt.h"
 #include <span>
 #include <string_view>
-#include "base/vec.h"
 
+#include "base/opt.h"
+#include "base/vec.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"

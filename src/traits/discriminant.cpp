@@ -1,8 +1,8 @@
 #include "traits/discriminant.h"
 
 #include <string_view>
-#include "base/vec.h"
 
+#include "base/vec.h"
 #include "quote/quote.h"
 #include "syntax/parse.h"
 #include "traits/fields.h"

@@ -1,7 +1,6 @@
 #include "traits/fields.h"
 
 #include "base/vec.h"
-
 #include "quote/quote.h"
 #include "syntax/lit.h"
 

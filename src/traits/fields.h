@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
-#include "base/opt.h"
 #include <span>
 
+#include "base/opt.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"

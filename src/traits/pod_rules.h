@@ -8,10 +8,10 @@
 // the trait.
 #pragma once
 
-#include "base/opt.h"
 #include <span>
 #include <string_view>
 
+#include "base/opt.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"

@@ -7,10 +7,10 @@
 #pragma once
 
 #include <cstdint>
-#include "base/opt.h"
 #include <span>
 #include <string_view>
 
+#include "base/opt.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "syntax/parse_stream.h"

@@ -32,7 +32,7 @@ pm::Opt<TokenRange> get_wrapped_type_from_stream(TokenRange tokens) {
 }
 
 pm::Opt<TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute> attrs,
-                                                    std::string_view name) {
+                                              std::string_view name) {
   for (const syntax::Attribute& attr : attrs) {
     if (attr.meta != syntax::Attribute::Meta::List || !attr.is(name)) continue;
     if (pm::Opt<TokenRange> ty = get_wrapped_type_from_stream(attr.args())) return ty;
@@ -40,8 +40,8 @@ pm::Opt<TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute>
   return pm::none;
 }
 
-pm::Opt<WrappedType> TransparentWrapper::get_wrapped_type(
-    std::span<const syntax::Attribute> attrs, const syntax::Fields& fields) {
+pm::Opt<WrappedType> TransparentWrapper::get_wrapped_type(std::span<const syntax::Attribute> attrs,
+                                                          const syntax::Fields& fields) {
   if (pm::Opt<TokenRange> ty = get_type_from_simple_attr(attrs, "transparent")) {
     return WrappedType{*ty, true};
   }

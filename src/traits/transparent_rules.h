@@ -7,10 +7,10 @@
 // match would let a struct claim to wrap a type it does not hold.
 #pragma once
 
-#include "base/opt.h"
 #include <span>
 #include <string_view>
 
+#include "base/opt.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -30,7 +30,7 @@ struct WrappedType {
 // The first attribute `#[name(...)]` (any delimiter) whose arguments read as
 // one type; attributes that give none are skipped without an error.
 pm::Opt<tok::TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute> attrs,
-                                                         std::string_view name);
+                                                   std::string_view name);
 
 // One type, looking through delimiter groups that hold nothing else: `(u16)`,
 // `((u16))` and `[u8]` give the inner type; `(u8, u16)`, `[u8; 4]`, `()` and
@@ -41,7 +41,7 @@ struct TransparentWrapper : Derivable {
   // The attribute's type, else the type of the only field; nothing for zero or
   // several fields without an attribute that gives a type.
   static pm::Opt<WrappedType> get_wrapped_type(std::span<const syntax::Attribute> attrs,
-                                                     const syntax::Fields& fields);
+                                               const syntax::Fields& fields);
 
   // `«crate path»::TransparentWrapper<«wrapped type»>`.
   static syntax::Result<tok::TokenStream> ident(const syntax::DeriveInput& input,

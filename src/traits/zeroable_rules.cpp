@@ -1,8 +1,8 @@
 #include "traits/zeroable_rules.h"
 
-#include "base/opt.h"
 #include <utility>
 
+#include "base/opt.h"
 #include "traits/asserts.h"
 #include "traits/fields.h"
 #include "traits/repr.h"

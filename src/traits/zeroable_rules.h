@@ -6,10 +6,10 @@
 // parameters; the generated field-trait checks prove the rest.
 #pragma once
 
-#include "base/opt.h"
 #include <span>
 #include <string_view>
 
+#include "base/opt.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"

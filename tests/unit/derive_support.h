@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "base/opt.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "syntax/lit.h"

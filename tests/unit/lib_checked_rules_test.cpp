@@ -3,9 +3,9 @@
 // through the real entry.
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <string>
 
+#include "base/opt.h"
 #include "derive_support.h"
 #include "lib/entries.h"
 #include "lib_tokens.h"

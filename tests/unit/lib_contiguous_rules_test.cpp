@@ -2,9 +2,9 @@
 // discriminant range, and the associated items inside the impl.
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <string>
 
+#include "base/opt.h"
 #include "derive_support.h"
 #include "lib/entries.h"
 #include "lib_tokens.h"

@@ -2,12 +2,12 @@
 // through the real entry and through small probe rule sets.
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/opt.h"
 #include "derive_support.h"
 #include "lex/lexer.h"
 #include "lib/driver.h"

@@ -2,9 +2,9 @@
 // the assertions it emits in order, and where each refusal points.
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <string>
 
+#include "base/opt.h"
 #include "derive_support.h"
 #include "lib/entries.h"
 #include "lib_tokens.h"

@@ -2,9 +2,9 @@
 // match, the assertion block and the impl without the added bounds.
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <string>
 
+#include "base/opt.h"
 #include "derive_support.h"
 #include "lib/entries.h"
 #include "lib_tokens.h"

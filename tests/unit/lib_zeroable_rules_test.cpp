@@ -3,9 +3,9 @@
 // refusal points, with and without explicit bounds.
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <string>
 
+#include "base/opt.h"
 #include "derive_support.h"
 #include "lib/entries.h"
 #include "lib_tokens.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <string>
 #include <string_view>
 
+#include "base/opt.h"
 #include "syntax/lit.h"
 
 namespace pm::syntax::lit {

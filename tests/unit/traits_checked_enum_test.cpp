@@ -3,10 +3,10 @@
 // pieces, spans of derived names, and the errors that leave nothing behind.
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <string>
 #include <vector>
 
+#include "base/opt.h"
 #include "derive_support.h"
 #include "syntax/parse.h"
 #include "test_support.h"

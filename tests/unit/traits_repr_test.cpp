@@ -3,9 +3,9 @@
 // way the derive sees them.
 #include <gtest/gtest.h>
 
-#include "base/opt.h"
 #include <string>
 
+#include "base/opt.h"
 #include "syntax/parse.h"
 #include "test_support.h"
 #include "traits/repr.h"
