@@ -110,7 +110,8 @@ void write_output(const pm::tok::TokenStream& ts, const pm_token* in, std::size_
   // run[i]: how many records from i on are unchanged copies of consecutive
   // input records. A group may be handed back as the input's own group only
   // when its whole tree is such a copy; otherwise the bridge rebuilds it.
-  pm::Vec<std::uint32_t> run(n + 1, 0);
+  pm::Vec<std::uint32_t> run;
+  run.resize(n + 1);
   for (std::size_t i = n; i-- > 0;) {
     if (!same_as_input(toks[i], in, count, pool)) continue;
     bool chained = i + 1 < n && run[i + 1] != 0 && toks[i + 1].src == toks[i].src + 1;

@@ -97,6 +97,25 @@ class Vec {
   void reserve(std::size_t n) {
     if (n > cap_) regrow(n);
   }
+  // Room for `extra` more elements, growing geometrically as appending does,
+  // so that many small reservations stay linear.
+  void reserve_more(std::size_t extra) {
+    if (extra > cap_ - n_) regrow(detail::vec_grown(cap_, n_ + extra));
+  }
+  // Appends copies of [b, e), which must not point into this Vec.
+  void append_copies(const T* b, const T* e) {
+    reserve_more(static_cast<std::size_t>(e - b));
+    copy_from(b, static_cast<std::size_t>(e - b));
+  }
+  // Appends [b, e) moved, which must not point into this Vec.
+  void append_moved(T* b, T* e) {
+    reserve_more(static_cast<std::size_t>(e - b));
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      copy_from(b, static_cast<std::size_t>(e - b));
+    } else {
+      for (T* x = b; x != e; ++x) ::new (static_cast<void*>(p_ + n_++)) T(std::move(*x));
+    }
+  }
   template <class... A>
   T& emplace_back(A&&... a) {
     if (n_ == cap_) return grow_back(T(std::forward<A>(a)...));
@@ -117,7 +136,14 @@ class Vec {
       return;
     }
     reserve(n);
-    for (; n_ < n; ++n_) ::new (static_cast<void*>(p_ + n_)) T();
+    if constexpr (std::is_trivially_default_constructible_v<T> && std::is_trivially_copyable_v<T>) {
+      // Value-initialising such a type zeroes it; -O1 does not make the loop
+      // a memset by itself.
+      std::memset(static_cast<void*>(p_ + n_), 0, (n - n_) * sizeof(T));
+      n_ = n;
+    } else {
+      for (; n_ < n; ++n_) ::new (static_cast<void*>(p_ + n_)) T();
+    }
   }
 
   friend bool operator==(const Vec& a, const Vec& b) {
@@ -129,10 +155,11 @@ class Vec {
   }
 
  private:
+  // Appends copies of n elements at src; the room is there.
   void copy_from(const T* src, std::size_t n) {
     if constexpr (std::is_trivially_copyable_v<T>) {
-      if (n != 0) std::memcpy(static_cast<void*>(p_), src, n * sizeof(T));
-      n_ = n;
+      if (n != 0) std::memcpy(static_cast<void*>(p_ + n_), src, n * sizeof(T));
+      n_ += n;
     } else {
       for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(p_ + n_++)) T(src[i]);
     }

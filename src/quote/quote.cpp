@@ -80,6 +80,12 @@ void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
     bound[i] = {b, b + bound[i].records()};
   }
 
+  // One reservation for the template's records and one copy of each value,
+  // rather than a regrowth every few records.
+  std::size_t extra = toks.size();
+  for (std::size_t i = 0; i < names.size(); ++i) extra += bound[i].records();
+  out.reserve_more(extra);
+
   std::array<std::size_t, kMaxDepth> groups{};
   for (std::size_t k = 0; k < toks.size(); ++k) {
     const TTok& t = toks[k];

@@ -35,31 +35,28 @@ TokenStream::~TokenStream() = default;
 
 void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
   SharedText s = share_text(text);
-  Token t;
+  Token& t = toks_.emplace_back();
   t.kind = Kind::Ident;
   t.raw = raw;
   t.span = span;
   t.text = s.text;
   t.keep = std::move(s.keep);
-  toks_.push_back(std::move(t));
 }
 
 void TokenStream::ident_static(std::string_view text, SpanId span, bool raw) {
-  Token t;
+  Token& t = toks_.emplace_back();
   t.kind = Kind::Ident;
   t.raw = raw;
   t.span = span;
   t.text = text;
-  toks_.push_back(std::move(t));
 }
 
 void TokenStream::punct(char c, Spacing spacing, SpanId span) {
-  Token t;
+  Token& t = toks_.emplace_back();
   t.kind = Kind::Punct;
   t.ch = c;
   t.spacing = spacing;
   t.span = span;
-  toks_.push_back(std::move(t));
 }
 
 void TokenStream::puncts(std::string_view chars, SpanId span, Spacing last) {
@@ -75,20 +72,18 @@ void TokenStream::lifetime(std::string_view name, SpanId span) {
 
 void TokenStream::literal(std::string_view source_text, SpanId span) {
   SharedText s = share_text(source_text);
-  Token t;
+  Token& t = toks_.emplace_back();
   t.kind = Kind::Literal;
   t.span = span;
   t.text = s.text;
   t.keep = std::move(s.keep);
-  toks_.push_back(std::move(t));
 }
 
 void TokenStream::literal_static(std::string_view source_text, SpanId span) {
-  Token t;
+  Token& t = toks_.emplace_back();
   t.kind = Kind::Literal;
   t.span = span;
   t.text = source_text;
-  toks_.push_back(std::move(t));
 }
 
 void TokenStream::int_literal(i128 value, SpanId span) {
@@ -155,13 +150,12 @@ std::size_t TokenStream::open_group(Delim d, SpanId span) {
 }
 
 std::size_t TokenStream::open_group(Delim d, SpanId span, SpanId open, SpanId close) {
-  Token t;
+  Token& t = toks_.emplace_back();
   t.kind = Kind::Group;
   t.delim = d;
   t.span = span;
   t.open_span = open;
   t.close_span = close;
-  toks_.push_back(std::move(t));
   return toks_.size() - 1;
 }
 
@@ -186,21 +180,13 @@ void TokenStream::append(const Token& t) {
   append(TokenRange{&t, t.next()});
 }
 
-// Grows as vector::insert would, but copies with the push_back that every
-// other appender already uses rather than a range insert of its own.
-void TokenStream::append(TokenRange r) {
-  std::size_t need = toks_.size() + r.records();
-  if (need > toks_.capacity()) toks_.reserve(need > 2 * toks_.size() ? need : 2 * toks_.size());
-  for (const Token* t = r.b; t != r.e; ++t) toks_.push_back(*t);
-}
+void TokenStream::append(TokenRange r) { toks_.append_copies(r.b, r.e); }
 
 void TokenStream::append(TokenStream&& s) {
   if (toks_.empty()) {
     toks_ = std::move(s.toks_);
   } else {
-    std::size_t need = toks_.size() + s.toks_.size();
-    if (need > toks_.capacity()) toks_.reserve(need > 2 * toks_.size() ? need : 2 * toks_.size());
-    for (Token& t : s.toks_) toks_.push_back(std::move(t));
+    toks_.append_moved(s.toks_.begin(), s.toks_.end());
   }
   s.toks_.clear();
 }

@@ -152,6 +152,8 @@ class TokenStream {
   [[nodiscard]] const pm::Vec<Token>& tokens() const { return toks_; }
   void clear() { toks_.clear(); }
   void reserve(std::size_t n) { toks_.reserve(n); }
+  // Room for `extra` more records, growing geometrically.
+  void reserve_more(std::size_t extra) { toks_.reserve_more(extra); }
 
   // Appending. Text given as std::string_view to `ident`/`literal` is copied into
   // shared storage; the `_static` forms store the view as is and require text of
