@@ -215,7 +215,7 @@ bool mark_raw_literals(std::string_view text, std::string& marked, std::vector<s
 
 tok::TokenStream unmark_raw_literals(const tok::TokenStream& lexed,
                                      const std::vector<std::string>& raws) {
-  std::vector<tok::Token> records = lexed.tokens();
+  pm::Vec<tok::Token> records = lexed.tokens();
   for (tok::Token& t : records) {
     if (!t.is_literal() || !t.text.starts_with(kRawMark)) continue;
     std::string_view digits = t.text.substr(kRawMark.size());
