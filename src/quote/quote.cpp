@@ -42,6 +42,55 @@ void join_last(tok::TokenStream& out, tok::TokenRange v) {
 
 }  // namespace
 
+Program compile(const char* source, std::size_t len) {
+  const std::string_view text(source, len);
+  const char* why = nullptr;
+  Sizes z;
+  if (len > kMaxLength) {
+    why = "too long";
+  } else {
+    z = scan(text, nullptr, nullptr);
+    switch (z.err) {
+      case Err::None:
+        break;
+      case Err::UnknownChar:
+        why = "a character that no Rust token starts with";
+        break;
+      case Err::Unbalanced:
+        why = "unbalanced (), [] or {}";
+        break;
+      case Err::TooDeep:
+        why = "groups nest too deeply";
+        break;
+      case Err::TooManyHoles:
+        why = "too many distinct holes";
+        break;
+      case Err::Unterminated:
+        why = "unterminated literal";
+        break;
+      case Err::BadLifetime:
+        why = "'\\'' starts no lifetime or character";
+        break;
+      case Err::Unsupported:
+        why = "comments, float literals and prefixed literals are not supported";
+        break;
+    }
+  }
+  if (why != nullptr) {
+    std::string what = "internal error: quote template: ";
+    what += why;
+    what += ": `";
+    what += text;
+    what += '`';
+    throw syntax::InternalError{std::move(what)};
+  }
+  // Kept for the process's lifetime, like the constants they replace.
+  auto* toks = new TTok[z.tokens == 0 ? 1 : z.tokens];
+  auto* names = new TextRef[z.holes == 0 ? 1 : z.holes];
+  scan(text, toks, names);
+  return {source, static_cast<std::uint32_t>(len), z.tokens, z.holes, toks, names};
+}
+
 void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
             std::initializer_list<Hole> holes) {
   const std::string_view source(p.source, p.source_len);

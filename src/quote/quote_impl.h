@@ -1,11 +1,15 @@
-// Implementation details of quote.h: compile-time template tokenization.
+// Implementation details of quote.h: template tokenization.
 //
-// A template is scanned twice by the same constexpr loop: once to count its
-// tokens and holes, once to fill arrays of exactly that size. Both results are
-// static constexpr members of Compiled<S>, so each distinct template text is
-// tokenized once per program, by the compiler; at run time quote() only walks
-// the finished array. Token text is a view into the template parameter object
-// (static storage), so replaying allocates nothing for it.
+// A template is scanned twice by the same loop: once to count its tokens and
+// holes, once to fill arrays of exactly that size. Each distinct template is
+// tokenized once per process, on its first use, into a Program that lives as
+// long as the process; after that quote() only walks the finished array.
+// Scanning at run time rather than in constant evaluation keeps the compile
+// of the core cheap (it would evaluate the loop for every template in every
+// build of the crate); the CMake build, which CI runs, defines
+// PM_CHECK_TEMPLATES and so still refuses a malformed template at compile
+// time. Token text is a view into the template parameter object (static
+// storage), so replaying allocates nothing for it.
 #pragma once
 
 #include <array>
@@ -49,7 +53,7 @@ struct TTok {
   TextRef text;                                // Ident (without r#), Literal, Hole name
 };
 
-// Why a template was refused (checked by static_assert in Compiled<S>).
+// Why a template was refused.
 enum class Err : std::uint8_t {
   None,
   UnknownChar,
@@ -260,20 +264,7 @@ constexpr Sizes scan(std::string_view text, TTok* toks, TextRef* names) {
   return depth == 0 ? z : failed(z, Err::Unbalanced, n);
 }
 
-template <std::size_t N, std::size_t H>
-struct Tables {
-  std::array<TTok, N> toks{};
-  std::array<TextRef, H> names{};
-};
-
-template <std::size_t N, std::size_t H>
-constexpr Tables<N, H> build(std::string_view s) {
-  Tables<N, H> t;
-  scan(s, t.toks.data(), t.names.data());
-  return t;
-}
-
-// What replay needs of one compiled template.
+// What replay needs of one tokenized template.
 struct Program {
   const char* source;
   std::uint32_t source_len;
@@ -283,29 +274,29 @@ struct Program {
   const TextRef* names;
 };
 
+// Tokenizes a template for the process's lifetime (quote.cpp); a malformed
+// one throws syntax::InternalError.
+Program compile(const char* source, std::size_t len);
+
+// A template's Program, made on first use.
 template <FixedString S>
-struct Compiled {
+const Program& program() {
+#ifdef PM_CHECK_TEMPLATES
   static_assert(S.view().size() <= kMaxLength, "quote template: too long");
-  static constexpr Sizes sizes = scan(S.view(), nullptr, nullptr);
-  static_assert(sizes.err != Err::UnknownChar,
+  static constexpr Err err = scan(S.view(), nullptr, nullptr).err;
+  static_assert(err != Err::UnknownChar,
                 "quote template: a character that no Rust token starts with");
-  static_assert(sizes.err != Err::Unbalanced, "quote template: unbalanced (), [] or {}");
-  static_assert(sizes.err != Err::TooDeep, "quote template: groups nest too deeply");
-  static_assert(sizes.err != Err::TooManyHoles, "quote template: too many distinct holes");
-  static_assert(sizes.err != Err::Unterminated, "quote template: unterminated literal");
-  static_assert(sizes.err != Err::BadLifetime,
-                "quote template: '\\'' starts no lifetime or character");
-  static_assert(sizes.err != Err::Unsupported,
+  static_assert(err != Err::Unbalanced, "quote template: unbalanced (), [] or {}");
+  static_assert(err != Err::TooDeep, "quote template: groups nest too deeply");
+  static_assert(err != Err::TooManyHoles, "quote template: too many distinct holes");
+  static_assert(err != Err::Unterminated, "quote template: unterminated literal");
+  static_assert(err != Err::BadLifetime, "quote template: '\\'' starts no lifetime or character");
+  static_assert(err != Err::Unsupported,
                 "quote template: comments, float literals and prefixed literals are not supported");
-  static constexpr Tables<sizes.tokens, sizes.holes> tables =
-      build<sizes.tokens, sizes.holes>(S.view());
-  static constexpr Program program{S.chars,
-                                   static_cast<std::uint32_t>(S.view().size()),
-                                   sizes.tokens,
-                                   sizes.holes,
-                                   tables.toks.data(),
-                                   tables.names.data()};
-};
+#endif
+  static const Program p = compile(S.chars, S.view().size());
+  return p;
+}
 
 // The run-time half, shared by every template (quote.cpp).
 void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
@@ -317,13 +308,13 @@ void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
 // function of its own.
 template <FixedString S>
 [[gnu::always_inline]] inline void quote(tok::TokenStream& out, std::initializer_list<Hole> holes) {
-  detail::replay(out, detail::Compiled<S>::program, tok::kCallSite, holes);
+  detail::replay(out, detail::program<S>(), tok::kCallSite, holes);
 }
 
 template <FixedString S>
 [[gnu::always_inline]] inline void quote_spanned(tok::TokenStream& out, tok::SpanId span,
                                                  std::initializer_list<Hole> holes) {
-  detail::replay(out, detail::Compiled<S>::program, span, holes);
+  detail::replay(out, detail::program<S>(), span, holes);
 }
 
 }  // namespace pm::quote

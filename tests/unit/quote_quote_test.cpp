@@ -259,8 +259,8 @@ TEST(Quote, MisusedHolesThrowInternalErrorAndWriteNothing) {
             "no value is bound to the hole #v in quote template `(#v)`");
 }
 
-// Templates that must not compile: the scanner reports why, and Compiled<S>
-// turns that into a static_assert.
+// Templates that must not compile: the scanner reports why, which becomes a
+// static_assert in the checked build and an internal error on first use.
 TEST(Quote, ScannerRefusesMalformedTemplates) {
   using detail::Err;
   const std::pair<std::string_view, Err> cases[] = {
