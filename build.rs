@@ -7,10 +7,7 @@
 use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
-use std::process::Command;
-use std::sync::atomic::{AtomicUsize, Ordering};
-use std::sync::Mutex;
-use std::thread;
+use std::process::{Child, Command, Stdio};
 
 // Cargo builds proc-macro crates at opt-level 0 in every profile, but the core
 // then runs unoptimised on every derive of every dependent crate, at every
@@ -132,9 +129,9 @@ struct Compiler<'a> {
 }
 
 impl Compiler<'_> {
-    /// Compiles one file; `Err` carries the compiler's report.
-    fn compile(&self, source: &Path, object: &Path) -> Result<(), String> {
-        let result = Command::new(&self.cxx[0])
+    /// Starts compiling one file, with its report captured.
+    fn start(&self, source: &Path, object: &Path) -> Result<Child, String> {
+        Command::new(&self.cxx[0])
             .args(&self.cxx[1..])
             .arg("-c")
             .arg(source)
@@ -146,8 +143,15 @@ impl Compiler<'_> {
             .arg(self.opt)
             .args(self.flags)
             .args(self.user_flags)
-            .output();
-        match result {
+            .stdout(Stdio::piped())
+            .stderr(Stdio::piped())
+            .spawn()
+            .map_err(|e| format!("{}{}: {}", NOT_RUN, self.cxx.join(" "), e))
+    }
+
+    /// Waits for a compile that `start` began; `Err` carries the compiler's report.
+    fn finish(&self, child: Child, source: &Path) -> Result<(), String> {
+        match child.wait_with_output() {
             Ok(o) if o.status.success() => Ok(()),
             Ok(o) => Err(format!(
                 "{} failed on {}:\n{}{}",
@@ -159,14 +163,34 @@ impl Compiler<'_> {
             Err(e) => Err(format!("{}{}: {}", NOT_RUN, self.cxx.join(" "), e)),
         }
     }
+
+    fn compile(&self, source: &Path, object: &Path) -> Result<(), String> {
+        self.start(source, object)
+            .and_then(|child| self.finish(child, source))
+    }
+
+    /// Where the unit of `files` named after `tag` is compiled from and to:
+    /// the file itself when there is one, else a unity file that includes them.
+    fn unit_paths(&self, files: &[String], tag: &str) -> Result<(PathBuf, PathBuf), String> {
+        if files.len() == 1 {
+            return Ok((
+                self.root.join(&files[0]),
+                self.out_dir.join(object_name(&files[0])),
+            ));
+        }
+        let mut text = String::from(CXX20_GUARD);
+        for f in files {
+            text.push_str(&format!("#include \"{}\"\n", self.root.join(f).display()));
+        }
+        let source = self.out_dir.join(format!("unit_{}.cpp", tag));
+        fs::write(&source, text)
+            .map_err(|e| format!("cannot write {}: {}", source.display(), e))?;
+        Ok((source, self.out_dir.join(format!("unit_{}.o", tag))))
+    }
 }
 
 impl Compiler<'_> {
-    /// Compiles `files` as one unity unit named after `tag`. When that fails,
-    /// each file that the compiler complained about starts a unit of its own
-    /// (an internal helper defined in two files is reported at the second);
-    /// when only the first file or a header is to blame, the files are
-    /// compiled one by one.
+    /// Compiles `files` as one unit named after `tag`, one process at a time.
     fn unit(
         &self,
         files: &[String],
@@ -174,32 +198,28 @@ impl Compiler<'_> {
         built: &mut Vec<PathBuf>,
         errors: &mut Vec<String>,
     ) {
-        if files.len() == 1 {
-            let object = self.out_dir.join(object_name(&files[0]));
-            match self.compile(&self.root.join(&files[0]), &object) {
+        match self.unit_paths(files, tag) {
+            Ok((source, object)) => match self.compile(&source, &object) {
                 Ok(()) => built.push(object),
-                Err(report) => errors.push(report),
-            }
-            return;
+                Err(report) => self.failed(files, tag, report, built, errors),
+            },
+            Err(e) => errors.push(e),
         }
-        let mut text = String::from(CXX20_GUARD);
-        for f in files {
-            text.push_str(&format!("#include \"{}\"\n", self.root.join(f).display()));
-        }
-        let source = self.out_dir.join(format!("unit_{}.cpp", tag));
-        let object = self.out_dir.join(format!("unit_{}.o", tag));
-        if let Err(e) = fs::write(&source, text) {
-            errors.push(format!("cannot write {}: {}", source.display(), e));
-            return;
-        }
-        let report = match self.compile(&source, &object) {
-            Ok(()) => {
-                built.push(object);
-                return;
-            }
-            Err(report) => report,
-        };
-        if unusable_compiler(&report) {
+    }
+
+    /// After the unit of `files` failed with `report`: each file that the
+    /// compiler complained about starts a unit of its own (an internal helper
+    /// defined in two files is reported at the second); when only the first
+    /// file or a header is to blame, the files are compiled one by one.
+    fn failed(
+        &self,
+        files: &[String],
+        tag: &str,
+        report: String,
+        built: &mut Vec<PathBuf>,
+        errors: &mut Vec<String>,
+    ) {
+        if files.len() == 1 || unusable_compiler(&report) {
             // Splitting the unit would only repeat the same complaint per file.
             errors.push(report);
             return;
@@ -210,10 +230,7 @@ impl Compiler<'_> {
         if starts.is_empty() {
             // An error in the first file or in a header: every file on its own
             // reports where it is.
-            for k in 0..files.len() {
-                self.unit(&files[k..k + 1], tag, built, errors);
-            }
-            return;
+            starts = (1..files.len()).collect();
         }
         starts.insert(0, 0);
         starts.push(files.len());
@@ -281,32 +298,36 @@ fn main() {
         .unwrap_or(MAX_UNITS);
     let parts = jobs.min(max_units).min(sources.len()).max(1);
     let units = split_units(&root, &sources, parts);
-    let next = AtomicUsize::new(0);
-    let objects: Mutex<Vec<(usize, Vec<PathBuf>)>> = Mutex::new(Vec::new());
-    let failures: Mutex<Vec<String>> = Mutex::new(Vec::new());
-    thread::scope(|s| {
-        for _ in 0..units.len() {
-            s.spawn(|| loop {
-                let i = next.fetch_add(1, Ordering::Relaxed);
-                let unit = match units.get(i) {
-                    Some(u) => u,
-                    None => break,
-                };
-                let mut built = Vec::new();
-                let mut errors = Vec::new();
-                compiler.unit(unit, &format!("{}", i), &mut built, &mut errors);
-                objects
-                    .lock()
-                    .unwrap_or_else(|p| p.into_inner())
-                    .push((i, built));
-                failures
-                    .lock()
-                    .unwrap_or_else(|p| p.into_inner())
-                    .extend(errors);
-            });
+    // Every unit's compiler runs at once (there are no more of them than
+    // jobs); a unit that fails is retried in pieces, one at a time.
+    let started: Vec<_> = units
+        .iter()
+        .enumerate()
+        .map(|(i, files)| {
+            compiler
+                .unit_paths(files, &i.to_string())
+                .and_then(|(source, object)| {
+                    let child = compiler.start(&source, &object)?;
+                    Ok((source, object, child))
+                })
+        })
+        .collect();
+    let mut objects: Vec<PathBuf> = Vec::new();
+    let mut failures: Vec<String> = Vec::new();
+    for (i, job) in started.into_iter().enumerate() {
+        match job
+            .and_then(|(source, object, child)| compiler.finish(child, &source).map(|()| object))
+        {
+            Ok(object) => objects.push(object),
+            Err(report) => compiler.failed(
+                &units[i],
+                &i.to_string(),
+                report,
+                &mut objects,
+                &mut failures,
+            ),
         }
-    });
-    let failures = failures.into_inner().unwrap_or_else(|p| p.into_inner());
+    }
     if let Some(report) = failures.iter().find(|f| unusable_compiler(f)) {
         let version = compiler_version(&cxx);
         let found = if report.starts_with(NOT_RUN) {
@@ -315,7 +336,11 @@ fn main() {
             format!(
                 "`{}` ({}) does not compile C++20",
                 cxx.join(" "),
-                if version.is_empty() { "version unknown" } else { &version }
+                if version.is_empty() {
+                    "version unknown"
+                } else {
+                    &version
+                }
             )
         };
         panic!(
@@ -334,10 +359,6 @@ fn main() {
             compiler_version(&cxx)
         );
     }
-    let mut objects = objects.into_inner().unwrap_or_else(|p| p.into_inner());
-    objects.sort();
-    let objects: Vec<PathBuf> = objects.into_iter().flat_map(|(_, o)| o).collect();
-
     let archive = out_dir.join("libpm_core.a");
     let _ = fs::remove_file(&archive);
     let status = Command::new("ar")
