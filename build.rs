@@ -56,22 +56,31 @@ fn object_name(source: &str) -> String {
     format!("{}.o", stem)
 }
 
-/// Splits the sources, in list order, into `parts` runs of about equal size.
+/// Splits the sources, in list order, into `parts` runs of about equal
+/// compile cost. The cost is estimated from the size: a byte of the rule sets
+/// and of the derive layer (src/traits, src/lib), dense in templates and
+/// generated-code builders, costs the compiler about half as much again as a
+/// byte of the lexer or the parser (measured with g++ 12 at -O1).
 fn split_units(root: &Path, sources: &[String], parts: usize) -> Vec<Vec<String>> {
     let sizes: Vec<u64> = sources
         .iter()
         .map(|s| {
-            fs::metadata(root.join(s))
+            let bytes = fs::metadata(root.join(s))
                 .map(|m| m.len())
                 .unwrap_or(1)
-                .max(1)
+                .max(1);
+            if s.starts_with("src/traits/") || s.starts_with("src/lib/") {
+                bytes * 3
+            } else {
+                bytes * 2
+            }
         })
         .collect();
     let total: u64 = sizes.iter().sum();
     let mut units: Vec<Vec<String>> = Vec::new();
     let mut done = 0u64;
     for (source, size) in sources.iter().zip(&sizes) {
-        // Unit k takes the files whose middle falls in its share of the bytes.
+        // Unit k takes the files whose middle falls in its share of the cost.
         let k = ((done + size / 2) * parts as u64 / total) as usize;
         if units.len() <= k {
             units.push(Vec::new());
