@@ -11,12 +11,14 @@ use std::process::{Child, Command, Stdio};
 
 // Cargo builds proc-macro crates at opt-level 0 in every profile, but the core
 // then runs unoptimised on every derive of every dependent crate, at every
-// rebuild of that crate. Measured with tools/bench-expansion.sh and the core
-// compiled as one unit (bench/README.md): a derive costs the compiler 481k
-// instructions beyond the floor at -O0, 157k at -O1 and 152k at -O2, while the
-// core takes 3.0, 4.1 and 6.4 s of CPU with g++ 12. -O1 buys the 3 times
-// cheaper expansion for about a second; -O2's further 3% is not worth 2.3 s.
-const OPT_FLAG: &str = "-O1";
+// rebuild of that crate, so it is optimised, at the level that buys the most
+// per second of its compile. Measured with tools/bench-expansion.sh and the
+// core compiled as one unit (bench/README.md): with g++ 12 -O1 costs about a
+// second more than -O0 and makes a derive three times cheaper, while -O2 and
+// -Os are slower to compile for a few percent. With clang++ 14 -Os is both
+// quicker to compile than -O1 (its inliner does less) and about as fast.
+const GCC_OPT_FLAG: &str = "-O1";
+const CLANG_OPT_FLAG: &str = "-Os";
 
 // At most this many compiler processes, however many jobs cargo offers
 // (PM_CORE_UNITS overrides it, for measuring).
@@ -274,9 +276,16 @@ fn main() {
 
     println!("cargo:rerun-if-env-changed=CXX");
     println!("cargo:rerun-if-env-changed=CXXFLAGS");
-    // For measuring the trade-off of OPT_FLAG without editing this file.
+    // For measuring the trade-off of the levels without editing this file.
     println!("cargo:rerun-if-env-changed=PM_CORE_OPT");
-    let opt = env::var("PM_CORE_OPT").unwrap_or_else(|_| String::from(OPT_FLAG));
+    let opt = env::var("PM_CORE_OPT").unwrap_or_else(|_| {
+        let level = if compiler_version(&cxx).contains("clang") {
+            CLANG_OPT_FLAG
+        } else {
+            GCC_OPT_FLAG
+        };
+        String::from(level)
+    });
     // Every file of the core, the two lists among them.
     watch_tree(&root.join("src"));
 
