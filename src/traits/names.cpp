@@ -1,11 +1,11 @@
 #include "traits/names.h"
 
-#include <string>
+#include "base/str.h"
 
 namespace pm::traits {
 
 tok::TokenStream derived_ident(std::initializer_list<NamePart> parts, tok::SpanId span) {
-  std::string text;
+  pm::Str text;
   for (const NamePart& p : parts) text += p.text;
   tok::TokenStream out;
   out.ident(text, span, /*raw=*/false);
