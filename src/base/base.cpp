@@ -34,7 +34,16 @@ void Str::regrow(std::size_t cap) {
   cap_ = cap;
 }
 
-void Str::grow(std::size_t extra) { regrow(detail::vec_grown(cap_, n_ + extra)); }
+namespace {
+// Doubling from a first block of 16 characters, which most names and short
+// messages fit.
+std::size_t str_grown(std::size_t cap, std::size_t need) {
+  std::size_t grown = cap < 16 ? 16 : cap * 2;
+  return grown < need ? need : grown;
+}
+}  // namespace
+
+void Str::grow(std::size_t extra) { regrow(str_grown(cap_, n_ + extra)); }
 
 Str& Str::append(std::string_view s) {
   const std::size_t k = s.size();
@@ -42,7 +51,7 @@ Str& Str::append(std::string_view s) {
   if (k > cap_ - n_) {
     // The old characters stay until the new ones are copied: `s` may be a
     // piece of them.
-    const std::size_t cap = detail::vec_grown(cap_, n_ + k);
+    const std::size_t cap = str_grown(cap_, n_ + k);
     char* fresh = static_cast<char*>(detail::vec_alloc(cap + 1, 1));
     if (n_ != 0) std::memcpy(fresh, p_, n_);
     std::memcpy(fresh + n_, s.data(), k);
@@ -64,6 +73,15 @@ Str& Str::append(std::size_t n, char c) {
   n_ += n;
   p_[n_] = '\0';
   return *this;
+}
+
+Str concat(std::initializer_list<std::string_view> parts) {
+  std::size_t n = 0;
+  for (std::string_view p : parts) n += p.size();
+  Str s;
+  s.reserve(n);
+  for (std::string_view p : parts) s.append(p);
+  return s;
 }
 
 void append_decimal(Str& out, std::uint64_t v, std::size_t width) {

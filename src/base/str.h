@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace pm {
@@ -84,6 +85,9 @@ class Str {
   std::size_t n_ = 0;
   std::size_t cap_ = 0;
 };
+
+// The pieces joined, in one allocation.
+Str concat(std::initializer_list<std::string_view> parts);
 
 // Appends `v` in decimal, left-padded with zeros to `width` digits.
 void append_decimal(Str& out, std::uint64_t v, std::size_t width = 0);

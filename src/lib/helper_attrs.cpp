@@ -35,16 +35,7 @@ namespace detail {
 
 pm::Str format_message(std::string_view name, std::string_view key,
                        std::string_view example_value) {
-  pm::Str m;
-  m += name;
-  m += " attribute must be `";
-  m += name;
-  m += '(';
-  m += key;
-  m += " = \"";
-  m += example_value;
-  m += "\")`";
-  return m;
+  return pm::concat({name, " attribute must be `", name, "(", key, " = \"", example_value, "\")`"});
 }
 
 Error invalid_value(std::string_view invalid_value_message, std::string_view detail,

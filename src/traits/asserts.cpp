@@ -92,10 +92,7 @@ Result<TokenStream> generate_assert_no_padding(const syntax::DeriveInput& input,
   if (first) sum.literal_static("0");
 
   TokenStream message;
-  pm::Str text = "derive(";
-  text += trait_name;
-  text += ") was applied to a type with padding";
-  message.str_literal(text);
+  message.str_literal(pm::concat({"derive(", trait_name, ") was applied to a type with padding"}));
   TokenStream out;
   quote::quote<
       "#allow const _: () = { ::core::assert!(::core::mem::size_of::<#name>() == (#sum), "

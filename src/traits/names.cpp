@@ -5,7 +5,10 @@
 namespace pm::traits {
 
 tok::TokenStream derived_ident(std::initializer_list<NamePart> parts, tok::SpanId span) {
+  std::size_t size = 0;
+  for (const NamePart& p : parts) size += p.text.size();
   pm::Str text;
+  text.reserve(size);
   for (const NamePart& p : parts) text += p.text;
   tok::TokenStream out;
   out.ident(text, span, /*raw=*/false);
