@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
+#include "base/str.h"
 #include "lex/lexer.h"
 #include "lib/entries.h"
 
@@ -34,8 +36,8 @@ void run(benchmark::State& state, DeriveId id, const std::string& text) {
     return;
   }
   // A run that reports an error measures the wrong path.
-  const std::string first = pm::tok::render(pm::lib::expand(id, r.tokens).range());
-  if (first.find("compile_error") != std::string::npos) {
+  const pm::Str first = pm::tok::render(pm::lib::expand(id, r.tokens).range());
+  if (first.view().find("compile_error") != std::string_view::npos) {
     state.SkipWithError(first.c_str());
     return;
   }

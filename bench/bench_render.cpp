@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/str.h"
 #include "quote/quote.h"
 #include "token/token.h"
 
@@ -76,7 +77,7 @@ void BM_RenderLarge(benchmark::State& state) {
   for (int i = 0; i < 20; ++i) generate(big, fs);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string s = pm::tok::render(big.range());
+    pm::Str s = pm::tok::render(big.range());
     bytes = s.size();
     benchmark::DoNotOptimize(s.data());
   }

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <string>
 #include <string_view>
 #include <utility>
 
+#include "base/str.h"
 #include "base/vec.h"
 #include "lib/entries.h"
 #include "syntax/error.h"
@@ -21,13 +21,15 @@ using pm::tok::Token;
 
 struct Output {
   pm::Vec<pm_token> tokens;
-  std::string pool;
+  pm::Str pool;
 };
 
 // A broken input is the bridge's bug, not the user's; it is reported like any
 // other internal failure rather than trusted.
 [[noreturn]] void bad_input(const char* what) {
-  throw pm::syntax::InternalError{std::string("internal error: malformed token input: ") + what};
+  pm::Str m = "internal error: malformed token input: ";
+  m += what;
+  throw pm::syntax::InternalError{std::move(m)};
 }
 
 pm::tok::TokenStream read_input(const pm_token* in, std::size_t count, const char* pool,

@@ -1,4 +1,7 @@
+#include <cstring>
+
 #include "base/opt.h"
+#include "base/str.h"
 #include "base/usage.h"
 #include "base/vec.h"
 
@@ -19,3 +22,77 @@ std::size_t vec_grown(std::size_t cap, std::size_t need) noexcept {
 }
 
 }  // namespace pm::detail
+
+namespace pm {
+
+void Str::regrow(std::size_t cap) {
+  char* fresh = static_cast<char*>(detail::vec_alloc(cap + 1, 1));
+  if (n_ != 0) std::memcpy(fresh, p_, n_);
+  fresh[n_] = '\0';
+  ::operator delete(p_);
+  p_ = fresh;
+  cap_ = cap;
+}
+
+namespace {
+// Doubling from a first block of 16 characters, which most names and short
+// messages fit.
+std::size_t str_grown(std::size_t cap, std::size_t need) {
+  std::size_t grown = cap < 16 ? 16 : cap * 2;
+  return grown < need ? need : grown;
+}
+}  // namespace
+
+void Str::grow(std::size_t extra) { regrow(str_grown(cap_, n_ + extra)); }
+
+Str& Str::append(std::string_view s) {
+  const std::size_t k = s.size();
+  if (k == 0) return *this;
+  if (k > cap_ - n_) {
+    // The old characters stay until the new ones are copied: `s` may be a
+    // piece of them.
+    const std::size_t cap = str_grown(cap_, n_ + k);
+    char* fresh = static_cast<char*>(detail::vec_alloc(cap + 1, 1));
+    if (n_ != 0) std::memcpy(fresh, p_, n_);
+    std::memcpy(fresh + n_, s.data(), k);
+    ::operator delete(p_);
+    p_ = fresh;
+    cap_ = cap;
+  } else {
+    std::memcpy(p_ + n_, s.data(), k);
+  }
+  n_ += k;
+  p_[n_] = '\0';
+  return *this;
+}
+
+Str& Str::append(std::size_t n, char c) {
+  if (n == 0) return *this;
+  if (n > cap_ - n_) grow(n);
+  std::memset(p_ + n_, c, n);
+  n_ += n;
+  p_[n_] = '\0';
+  return *this;
+}
+
+Str concat(std::initializer_list<std::string_view> parts) {
+  std::size_t n = 0;
+  for (std::string_view p : parts) n += p.size();
+  Str s;
+  s.reserve(n);
+  for (std::string_view p : parts) s.append(p);
+  return s;
+}
+
+void append_decimal(Str& out, std::uint64_t v, std::size_t width) {
+  char buf[20];
+  std::size_t n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (width > n) out.append(width - n, '0');
+  while (n > 0) out.push_back(buf[--n]);
+}
+
+}  // namespace pm

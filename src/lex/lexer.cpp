@@ -1,9 +1,9 @@
 #include "lex/lexer.h"
 
 #include <limits>
-#include <string>
 #include <utility>
 
+#include "base/str.h"
 #include "base/vec.h"
 #include "lex/unicode.h"
 
@@ -119,7 +119,7 @@ class Lexer {
   tok::TokenStream out_;
   Token proto_;  // template of text tokens; holds the one shared copy of the input
   pm::Vec<Open> stack_;
-  std::string error_;
+  pm::Str error_;
   std::size_t error_offset_ = 0;
 
   // Out of line: a lexing failure is rare, and every check can end in one.
@@ -553,13 +553,15 @@ class Lexer {
     out_.ident_static("doc", sp);
     out_.punct('=', Spacing::Alone, sp);
     std::size_t hashes = raw_hashes(content);
-    // r, the hashes, ", the content, ", the hashes: filled with `#` and the
-    // rest written in place.
-    std::string lit(content.size() + 3 + 2 * hashes, '#');
-    lit[0] = 'r';
-    lit[hashes + 1] = '"';
-    content.copy(lit.data() + hashes + 2, content.size());
-    lit[hashes + 2 + content.size()] = '"';
+    // r, the hashes, ", the content, ", the hashes, in one allocation.
+    pm::Str lit;
+    lit.reserve(content.size() + 3 + 2 * hashes);
+    lit.push_back('r');
+    lit.append(hashes, '#');
+    lit.push_back('"');
+    lit.append(content);
+    lit.push_back('"');
+    lit.append(hashes, '#');
     tok::SharedText text = tok::share_text(lit);
     Token t;
     t.kind = Kind::Literal;

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <utility>
 
+#include "base/str.h"
 #include "base/vec.h"
 #include "token/token.h"
 
@@ -18,7 +18,7 @@ namespace pm::lex {
 struct LexResult {
   bool ok = false;
   tok::TokenStream tokens;  // when ok
-  std::string error;        // when not ok: what went wrong, for tests and fuzzing
+  pm::Str error;            // when not ok: what went wrong, for tests and fuzzing
   std::size_t error_offset = 0;
 };
 

@@ -33,23 +33,14 @@ Result<PredicateList> parse_where_predicate_list(TokenStream tokens, tok::SpanId
 
 namespace detail {
 
-std::string format_message(std::string_view name, std::string_view key,
-                           std::string_view example_value) {
-  std::string m;
-  m += name;
-  m += " attribute must be `";
-  m += name;
-  m += '(';
-  m += key;
-  m += " = \"";
-  m += example_value;
-  m += "\")`";
-  return m;
+pm::Str format_message(std::string_view name, std::string_view key,
+                       std::string_view example_value) {
+  return pm::concat({name, " attribute must be `", name, "(", key, " = \"", example_value, "\")`"});
 }
 
 Error invalid_value(std::string_view invalid_value_message, std::string_view detail,
                     tok::SpanId span) {
-  std::string m(invalid_value_message);
+  pm::Str m(invalid_value_message);
   m += ": ";
   m += detail;
   return Error::at_span(span, std::move(m));
@@ -57,7 +48,7 @@ Error invalid_value(std::string_view invalid_value_message, std::string_view det
 
 Error suffixed_value(std::string_view invalid_value_message, std::string_view suffix,
                      tok::SpanId span) {
-  std::string m = "unexpected suffix `";
+  pm::Str m = "unexpected suffix `";
   m += suffix;
   m += "` on string literal";
   return invalid_value(invalid_value_message, m, span);
@@ -90,7 +81,7 @@ pm::Opt<Entry> parse_single_entry(const Token& list) {
 }  // namespace
 
 Result<HelperString> read_helper_string(const Attribute& attr, std::string_view key,
-                                        const std::string& format_message,
+                                        const pm::Str& format_message,
                                         std::string_view invalid_value_message) {
   if (attr.meta != Attribute::Meta::List) return Error::spanning(attr.path, format_message);
   TokenRange args = attr.args();

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "base/str.h"
 #include "base/vec.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
@@ -50,10 +50,9 @@ struct HelperString {
   std::string_view suffix;
 };
 syntax::Result<HelperString> read_helper_string(const syntax::Attribute& attr, std::string_view key,
-                                                const std::string& format_message,
+                                                const pm::Str& format_message,
                                                 std::string_view invalid_value_message);
-std::string format_message(std::string_view name, std::string_view key,
-                           std::string_view example_value);
+pm::Str format_message(std::string_view name, std::string_view key, std::string_view example_value);
 syntax::Error invalid_value(std::string_view invalid_value_message, std::string_view detail,
                             tok::SpanId span);
 // The same for a string literal with a suffix.
@@ -82,7 +81,7 @@ auto find_and_parse_helper_attributes(std::span<const syntax::Attribute> attrs,
         std::invoke_result_t<F&, tok::TokenStream, tok::SpanId>>::type>> {
   using T =
       typename detail::ResultValue<std::invoke_result_t<F&, tok::TokenStream, tok::SpanId>>::type;
-  const std::string format = detail::format_message(name, key, example_value);
+  const pm::Str format = detail::format_message(name, key, example_value);
   pm::Vec<T> values;
   for (const syntax::Attribute& attr : attrs) {
     if (!attr.is(name)) continue;

@@ -3,15 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string>
 
+#include "base/str.h"
 #include "syntax/error.h"
 
 namespace pm::quote::detail {
 
 namespace {
 
-[[noreturn]] void misuse(std::string what, std::string_view name, std::string_view source) {
+[[noreturn]] void misuse(pm::Str what, std::string_view name, std::string_view source) {
   what += " #";
   what += name;
   what += " in quote template `";
@@ -77,7 +77,7 @@ Program compile(const char* source, std::size_t len) {
     }
   }
   if (why != nullptr) {
-    std::string what = "internal error: quote template: ";
+    pm::Str what = "internal error: quote template: ";
     what += why;
     what += ": `";
     what += text;

@@ -1,6 +1,5 @@
 // Outer attributes and visibilities: the two prefixes that an item, a field
 // and a variant share.
-#include <string>
 
 #include "base/vec.h"
 #include "syntax/parse.h"

@@ -2,31 +2,29 @@
 
 namespace pm::syntax {
 
-Error Error::call_site(std::string message) {
+Error Error::call_site(pm::Str message) {
   return {std::move(message), tok::kCallSite, tok::kCallSite};
 }
-Error Error::call_site(const char* message) { return call_site(std::string(message)); }
+Error Error::call_site(const char* message) { return call_site(pm::Str(message)); }
 
-Error Error::at(const tok::Token& t, std::string message) {
+Error Error::at(const tok::Token& t, pm::Str message) {
   return {std::move(message), t.error_span(), t.error_span()};
 }
-Error Error::at(const tok::Token& t, const char* message) { return at(t, std::string(message)); }
+Error Error::at(const tok::Token& t, const char* message) { return at(t, pm::Str(message)); }
 
-Error Error::at_span(SpanId span, std::string message) { return {std::move(message), span, span}; }
-Error Error::at_span(SpanId span, const char* message) {
-  return at_span(span, std::string(message));
-}
+Error Error::at_span(SpanId span, pm::Str message) { return {std::move(message), span, span}; }
+Error Error::at_span(SpanId span, const char* message) { return at_span(span, pm::Str(message)); }
 
 Error Error::spanning(tok::TokenRange r, const char* message) {
-  return spanning(r, std::string(message));
+  return spanning(r, pm::Str(message));
 }
 
-Error Error::spanning(tok::TokenRange r, std::string message) {
+Error Error::spanning(tok::TokenRange r, pm::Str message) {
   if (r.empty()) return call_site(std::move(message));
   return spanning(*r.begin(), *r.last(), std::move(message));
 }
 
-Error Error::spanning(const tok::Token& first, const tok::Token& last, std::string message) {
+Error Error::spanning(const tok::Token& first, const tok::Token& last, pm::Str message) {
   return {std::move(message), first.span, last.span};
 }
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <new>
-#include <string>
 #include <type_traits>
 #include <utility>
 
+#include "base/str.h"
 #include "token/token.h"
 
 namespace pm::syntax {
@@ -14,26 +14,26 @@ namespace pm::syntax {
 using tok::SpanId;
 
 struct Error {
-  std::string message;
+  pm::Str message;
   SpanId start = tok::kCallSite;
   SpanId end = tok::kCallSite;
 
   // Each factory also takes a literal as it is, so that a call site does not
-  // build and destroy a std::string of its own.
+  // build and destroy a string of its own.
   // At the call site.
-  [[gnu::cold]] static Error call_site(std::string message);
+  [[gnu::cold]] static Error call_site(pm::Str message);
   [[gnu::cold]] static Error call_site(const char* message);
   // At one token (a group's opening delimiter).
-  [[gnu::cold]] static Error at(const tok::Token& t, std::string message);
+  [[gnu::cold]] static Error at(const tok::Token& t, pm::Str message);
   [[gnu::cold]] static Error at(const tok::Token& t, const char* message);
   // From the first token of a range to its last top-level token tree (a group
   // as a whole ends at its close delimiter). An empty range gives the call site.
-  [[gnu::cold]] static Error spanning(tok::TokenRange r, std::string message);
+  [[gnu::cold]] static Error spanning(tok::TokenRange r, pm::Str message);
   [[gnu::cold]] static Error spanning(tok::TokenRange r, const char* message);
   [[gnu::cold]] static Error spanning(const tok::Token& first, const tok::Token& last,
-                                      std::string message);
+                                      pm::Str message);
   // At a span.
-  [[gnu::cold]] static Error at_span(SpanId span, std::string message);
+  [[gnu::cold]] static Error at_span(SpanId span, pm::Str message);
   [[gnu::cold]] static Error at_span(SpanId span, const char* message);
 };
 
@@ -44,7 +44,7 @@ tok::TokenStream to_compile_error(const Error& e);
 // Thrown only for states that earlier checks exclude; the C ABI turns it into a
 // panic with its text. Never used for user errors.
 struct InternalError {
-  std::string message;
+  pm::Str message;
 };
 [[noreturn]] inline void unreachable() {
   throw InternalError{"internal error: entered unreachable code"};

@@ -53,7 +53,7 @@ pm::Opt<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
   return cp;
 }
 
-void append_utf8(std::string& out, char32_t c) {
+void append_utf8(pm::Str& out, char32_t c) {
   auto put = [&out](char32_t v) { out.push_back(static_cast<char>(v)); };
   if (c < 0x80) {
     put(c);
@@ -132,7 +132,7 @@ pm::Opt<char32_t> unicode_escape(std::string_view s, std::size_t& i) {
 // appended to `out`; false for a bare CR or invalid UTF-8. Source text reaches
 // the compiler with CRLF already folded to LF, so a CR that is left is a bare
 // one, which Rust rejects.
-bool copy_plain_char(std::string_view text, std::size_t& i, std::string& out) {
+bool copy_plain_char(std::string_view text, std::size_t& i, pm::Str& out) {
   const char c = text[i];
   if (c == '\r') {
     if (i + 1 >= text.size() || text[i + 1] != '\n') return false;
@@ -152,7 +152,7 @@ bool copy_plain_char(std::string_view text, std::size_t& i, std::string& out) {
 // The body of a raw string (`text` past the 'r' or 'br'): hashes, quote,
 // verbatim content, closing quote and as many hashes, the content appended to
 // `out`. `end` is set past them.
-bool raw_body(std::string_view text, std::size_t start, std::size_t& end, std::string& out) {
+bool raw_body(std::string_view text, std::size_t start, std::size_t& end, pm::Str& out) {
   std::size_t i = start;
   std::size_t hashes = 0;
   while (i < text.size() && text[i] == '#') ++i, ++hashes;
@@ -178,7 +178,7 @@ bool raw_body(std::string_view text, std::size_t start, std::size_t& end, std::s
 
 // The body of a plain string, `i` just past the opening quote; `end` is set
 // past the closing quote. The value is appended to `out`.
-bool cooked_body(std::string_view text, std::size_t i, std::size_t& end, std::string& out) {
+bool cooked_body(std::string_view text, std::size_t i, std::size_t& end, pm::Str& out) {
   while (i < text.size()) {
     char c = text[i];
     if (c == '"') {
@@ -299,25 +299,13 @@ NumScan scan_number(std::string_view text) {
   return r;
 }
 
-// `v` in decimal, left-padded with zeros to `width` digits.
-void append_decimal(std::string& out, std::uint64_t v, std::size_t width) {
-  char buf[20];
-  std::size_t n = 0;
-  do {
-    buf[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  if (width > n) out.append(width - n, '0');
-  while (n > 0) out.push_back(buf[--n]);
-}
-
 // Values this wide or wider are not converted exactly (see lit.h).
 constexpr std::size_t kMaxExactBits = 16384;
 constexpr std::size_t kLowerBoundExp = 4932;  // 10^4932 < 2^16384
 
 // Digits in base 2, 8 or 16 to decimal. Little-endian limbs of 10^18; input
 // bits are fed in chunks of up to 56 so that limb * 2^56 + carry fits in u128.
-void to_decimal(std::string_view digits, unsigned base, std::string& out) {
+void to_decimal(std::string_view digits, unsigned base, pm::Str& out) {
   unsigned bits_per_digit = base == 16 ? 4 : base == 8 ? 3 : 1;
   std::size_t sig_bits = 0;
   bool leading = true;
@@ -435,7 +423,7 @@ char short_escape(char32_t c) {
   }
 }
 
-void append_hex_escape(std::string& out, char32_t c) {
+void append_hex_escape(pm::Str& out, char32_t c) {
   static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
   out += "\\u{";
@@ -526,7 +514,7 @@ pm::Opt<std::uint8_t> byte_value(std::string_view text) {
   if (s.kind != NumKind::Int) return pm::none;
   pm::Opt<IntLit> r(pm::detail::InPlace{});
   r->suffix = s.suffix;
-  std::string& digits = r->digits;
+  pm::Str& digits = r->digits;
   if (s.negative) digits.push_back('-');
   const std::size_t first = digits.size();
   if (s.base == 10) {
@@ -565,8 +553,8 @@ Parsed<std::uint32_t> parse_u32(std::string_view digits) {
 }
 
 // Only error messages print a value this way.
-[[gnu::cold]] std::string debug_str(std::string_view utf8) {
-  std::string out;
+[[gnu::cold]] pm::Str debug_str(std::string_view utf8) {
+  pm::Str out;
   out.reserve(utf8.size() + 2);
   out.push_back('"');
   std::size_t i = 0;

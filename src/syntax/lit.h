@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "base/opt.h"
+#include "base/str.h"
 #include "token/token.h"  // i128
 
 namespace pm::syntax::lit {
@@ -23,7 +23,7 @@ LitKind classify(std::string_view text);
 // closing quote, or a suffix that is not an identifier. CRLF reads as LF, as
 // in source that the compiler has normalised.
 struct StrLit {
-  std::string value;
+  pm::Str value;
   std::string_view suffix;
 };
 pm::Opt<StrLit> str_value(std::string_view text);
@@ -40,7 +40,7 @@ pm::Opt<std::uint8_t> byte_value(std::string_view text);
 // exactly, to keep the cost linear: its `digits` are then those of 10^4932, a
 // lower bound that every fixed-width target rejects as too large just the same.
 struct IntLit {
-  std::string digits;
+  pm::Str digits;
   std::string_view suffix;
 };
 pm::Opt<IntLit> int_value(std::string_view text);
@@ -65,6 +65,6 @@ Parsed<std::uint32_t> parse_u32(std::string_view digits);
 // leading zeros); everything else, the single quote included, as it is. Each
 // byte that is not part of valid UTF-8 prints as U+FFFD (string values never
 // hold one).
-std::string debug_str(std::string_view utf8);
+pm::Str debug_str(std::string_view utf8);
 
 }  // namespace pm::syntax::lit

@@ -81,11 +81,11 @@ const Token* ParseStream::eat_ident(std::string_view text) {
 
 Error ParseStream::error(std::string_view message) const {
   if (pos_ == end_) {
-    std::string m = "unexpected end of input, ";
+    pm::Str m = "unexpected end of input, ";
     m += message;
     return Error::at_span(scope_, std::move(m));
   }
-  return Error::at(*pos_, std::string(message));
+  return Error::at(*pos_, pm::Str(message));
 }
 
 namespace {
@@ -94,7 +94,7 @@ namespace {
 // `#[pelmeth(crate)]` reads "expected `=`" at the closing parenthesis, as the
 // compiler's own attribute parser words it.
 [[gnu::cold]] Error expected_op(const ParseStream& in, std::string_view op) {
-  std::string m = "expected `";
+  pm::Str m = "expected `";
   m += op;
   m += '`';
   if (in.empty()) return Error::at_span(in.scope_span(), std::move(m));
@@ -152,7 +152,7 @@ Result<const Token*> parse_ident(ParseStream& in) {
   const Token* t = in.peek();
   if (t == nullptr || !t->is_ident()) return in.error("expected identifier");
   if (!t->raw && is_keyword(t->text)) {
-    std::string m = "expected identifier, found keyword `";
+    pm::Str m = "expected identifier, found keyword `";
     m += t->text;
     m += '`';
     return in.error(m);

@@ -6,7 +6,6 @@
 // there with the "unexpected end of input, " prefix.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "syntax/error.h"

@@ -8,7 +8,6 @@
 // Every `<` and `>` is a Punct token of its own (the lexer never fuses `>>`),
 // so closing two argument lists at once needs no token splitting.
 #include <cstdint>
-#include <string>
 
 #include "syntax/parse.h"
 

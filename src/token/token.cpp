@@ -100,7 +100,7 @@ void TokenStream::int_literal(i128 value, SpanId span) {
 }
 
 void TokenStream::str_literal(std::string_view value, SpanId span) {
-  std::string s;
+  pm::Str s;
   s.reserve(value.size() + 2);
   s.push_back('"');
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -191,14 +191,14 @@ void TokenStream::append(TokenStream&& s) {
   s.toks_.clear();
 }
 
-std::string TokenStream::to_string() const { return render(range()); }
+pm::Str TokenStream::to_string() const { return render(range()); }
 
 namespace {
 
 // Iterative, so that no nesting depth can exhaust the stack. An invisible
 // group renders as its contents alone, so it only needs the position where
 // it ends; a delimited group also needs its closing character.
-void render_iter(TokenRange r, std::string& out) {
+void render_iter(TokenRange r, pm::Str& out) {
   struct Frame {
     const Token* end;  // one past the group's contents
     char close;        // 0 for an invisible group
@@ -266,7 +266,7 @@ void render_iter(TokenRange r, std::string& out) {
 }
 
 // Only tests dump streams.
-[[gnu::cold]] void dump_rec(TokenRange r, std::string& out) {
+[[gnu::cold]] void dump_rec(TokenRange r, pm::Str& out) {
   bool first = true;
   for (const Token* t = r.b; t != r.e; t = t->next()) {
     if (!first) out.push_back(' ');
@@ -298,16 +298,16 @@ void render_iter(TokenRange r, std::string& out) {
 
 }  // namespace
 
-void render_to(TokenRange r, std::string& out) { render_iter(r, out); }
+void render_to(TokenRange r, pm::Str& out) { render_iter(r, out); }
 
-std::string render(TokenRange r) {
-  std::string out;
+pm::Str render(TokenRange r) {
+  pm::Str out;
   render_to(r, out);
   return out;
 }
 
-std::string dump(TokenRange r) {
-  std::string out;
+pm::Str dump(TokenRange r) {
+  pm::Str out;
   dump_rec(r, out);
   return out;
 }

@@ -17,9 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "base/str.h"
 #include "base/usage.h"
 #include "base/vec.h"
 
@@ -188,7 +188,7 @@ class TokenStream {
   void append(TokenStream&& s);
 
   // Renders with the one spacing rule used everywhere (see render()).
-  [[nodiscard]] std::string to_string() const;
+  [[nodiscard]] pm::Str to_string() const;
 
  private:
   pm::Vec<Token> toks_;
@@ -197,14 +197,14 @@ class TokenStream {
 // Renders tokens as text: a space between two token trees unless the first is a
 // joint punctuation; groups as "(..)", "[..]", "{ .. }" ("{ }" when empty); an
 // invisible group as its contents alone. Raw identifiers print with "r#".
-std::string render(TokenRange r);
-void render_to(TokenRange r, std::string& out);
+pm::Str render(TokenRange r);
+void render_to(TokenRange r, pm::Str& out);
 
 // A one-line dump that shows every token's kind and spacing, for tests that
 // care about joint/alone punctuation: idents as is, literals as is, puncts as
 // the character followed by '+' when joint, groups as "(...)" etc with the
 // contents space-separated and invisible groups as "«...»".
-std::string dump(TokenRange r);
+pm::Str dump(TokenRange r);
 
 // A copy of `text` in shared storage: the view stays valid as long as one
 // handle to it is alive.

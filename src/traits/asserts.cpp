@@ -1,7 +1,6 @@
 #include "traits/asserts.h"
 
-#include <string>
-
+#include "base/str.h"
 #include "quote/quote.h"
 #include "traits/discriminant.h"
 #include "traits/fields.h"
@@ -93,7 +92,7 @@ Result<TokenStream> generate_assert_no_padding(const syntax::DeriveInput& input,
   if (first) sum.literal_static("0");
 
   TokenStream message;
-  message.str_literal("derive(" + std::string(trait_name) + ") was applied to a type with padding");
+  message.str_literal(pm::concat({"derive(", trait_name, ") was applied to a type with padding"}));
   TokenStream out;
   quote::quote<
       "#allow const _: () = { ::core::assert!(::core::mem::size_of::<#name>() == (#sum), "

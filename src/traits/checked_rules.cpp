@@ -1,7 +1,5 @@
 #include "traits/checked_rules.h"
 
-#include <string>
-
 #include "quote/quote.h"
 #include "traits/asserts.h"
 #include "traits/checked_enum.h"
@@ -31,7 +29,9 @@ TokenStream companion_field_name(const tok::Token& item_name, const syntax::Fiel
   if (f.ident != nullptr) {
     name.append(*f.ident);
   } else {
-    name = derived_ident({"field", std::to_string(index)}, item_name.span);
+    pm::Str number;
+    append_decimal(number, index);
+    name = derived_ident({"field", number}, item_name.span);
   }
   return name;
 }

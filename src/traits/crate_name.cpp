@@ -1,7 +1,6 @@
 #include "traits/crate_name.h"
 
-#include <string>
-
+#include "base/str.h"
 #include "lex/lexer.h"
 #include "syntax/lit.h"
 #include "syntax/parse.h"
@@ -28,7 +27,9 @@ TokenStream default_crate_path() {
 }
 
 Error path_error(std::string_view value) {
-  return Error::call_site("Failed to parse path: " + syntax::lit::debug_str(value));
+  pm::Str m = "Failed to parse path: ";
+  m += syntax::lit::debug_str(value);
+  return Error::call_site(std::move(m));
 }
 
 // The value of one `crate = ...` entry, as a path.
@@ -44,7 +45,7 @@ Result<TokenStream> parse_crate_value(TokenRange expr) {
     return Error::call_site("Expected pelmeth `crate` attribute to be a string: `crate = \"...\"`");
   }
   if (!s->suffix.empty()) {
-    std::string m = "Unexpected suffix `";
+    pm::Str m = "Unexpected suffix `";
     m += s->suffix;
     m += "` on string literal";
     return Error::call_site(std::move(m));

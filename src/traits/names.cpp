@@ -1,11 +1,14 @@
 #include "traits/names.h"
 
-#include <string>
+#include "base/str.h"
 
 namespace pm::traits {
 
 tok::TokenStream derived_ident(std::initializer_list<NamePart> parts, tok::SpanId span) {
-  std::string text;
+  std::size_t size = 0;
+  for (const NamePart& p : parts) size += p.text.size();
+  pm::Str text;
+  text.reserve(size);
   for (const NamePart& p : parts) text += p.text;
   tok::TokenStream out;
   out.ident(text, span, /*raw=*/false);

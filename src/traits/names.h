@@ -11,9 +11,9 @@
 #pragma once
 
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
+#include "base/str.h"
 #include "token/token.h"
 
 namespace pm::traits {
@@ -23,7 +23,7 @@ namespace pm::traits {
 struct NamePart {
   NamePart(std::string_view fixed) : text(fixed) {}        // NOLINT: implicit by design
   NamePart(const char* fixed) : text(fixed) {}             // NOLINT
-  NamePart(const std::string& fixed) : text(fixed) {}      // NOLINT: e.g. a field number
+  NamePart(const pm::Str& fixed) : text(fixed) {}          // NOLINT: e.g. a field number
   NamePart(const tok::Token& ident) : text(ident.text) {}  // NOLINT
   std::string_view text;
 };

@@ -1,9 +1,9 @@
 #include "traits/pod_rules.h"
 
-#include <string>
 #include <string_view>
 #include <utility>
 
+#include "base/str.h"
 #include "quote/quote.h"
 #include "traits/asserts.h"
 #include "traits/discriminant.h"
@@ -35,11 +35,10 @@ bool is_completely_packed(const Representation& rep) {
 Status check_generics(const DeriveInput& input, const Representation& rep,
                       std::string_view trait_name) {
   if (is_completely_packed(rep) || input.generics.params.empty()) return syntax::ok_status();
-  return Error::spanning(input.generics.params.front().whole,
-                         std::string(trait_name) +
-                             " cannot be derived for non-transparent/non-packed types containing "
-                             "generic parameters because the padding requirements can't be "
-                             "verified for generic structs");
+  pm::Str m(trait_name);
+  m += " cannot be derived for non-transparent/non-packed types containing generic parameters "
+       "because the padding requirements can't be verified for generic structs";
+  return Error::spanning(input.generics.params.front().whole, std::move(m));
 }
 
 // The padding assertion (unless completely packed), then the field-trait

@@ -1,7 +1,6 @@
 #include "traits/transparent_rules.h"
 
-#include <string>
-
+#include "base/str.h"
 #include "quote/quote.h"
 #include "syntax/parse.h"
 #include "syntax/parse_stream.h"
@@ -85,14 +84,14 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
 
   // Types are compared as rendered tokens: the one spacing rule makes equal
   // token sequences give equal text, whatever the source looked like.
-  const std::string wanted = tok::render(wrapped->ty);
+  const pm::Str wanted = tok::render(wrapped->ty);
   // The block stands outside the impl: `Self` there would name nothing, or
   // the assertion struct itself.
   const SelfType self_type{input.ident, split.type_generics.range()};
   const syntax::Field* wrapped_field = nullptr;
   TokenStream others;
   TokenStream zeroable_calls;
-  std::string text;
+  pm::Str text;
   for (const syntax::Field& field : fields->fields) {
     text.clear();
     tok::render_to(field.ty, text);

@@ -148,7 +148,7 @@ bool groups_nest(tok::TokenRange r) {
 
 void check_output(DeriveId id, std::string_view input, const tok::TokenStream& output, bool relex) {
   if (!groups_nest(output.range())) finding(id, "a group overruns its parent", "");
-  std::string printed = tok::render(output.range());
+  std::string printed(tok::render(output.range()));
   // Messages about excluded states say so; user text may say it too.
   if (printed.find("nternal error") != std::string::npos &&
       input.find("nternal error") == std::string_view::npos) {
@@ -157,11 +157,11 @@ void check_output(DeriveId id, std::string_view input, const tok::TokenStream& o
   if (!relex) return;
   pm::lex::LexResult again = pm::lex::lex(printed, tok::kCallSite);
   if (!again.ok) {
-    finding(
-        id,
-        ("output does not lex: " + again.error + " at byte " + std::to_string(again.error_offset))
-            .c_str(),
-        printed);
+    finding(id,
+            ("output does not lex: " + std::string(again.error) + " at byte " +
+             std::to_string(again.error_offset))
+                .c_str(),
+            printed);
   }
   if (canonical(again.tokens.range()) != canonical(output.range())) {
     finding(id, "output lexes to other tokens",

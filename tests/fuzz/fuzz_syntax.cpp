@@ -37,7 +37,7 @@ void check_groups(tok::TokenRange r) {
 void lex_invariants(std::string_view text, const LexResult& r) {
   check_groups(r.tokens.range());
   // What the tokens render to lexes back to the same tokens.
-  std::string printed = tok::render(r.tokens.range());
+  std::string printed(tok::render(r.tokens.range()));
   LexResult again = pm::lex::lex(printed, tok::kCallSite);
   check(again.ok);
   check(tok::dump(again.tokens.range()) == tok::dump(r.tokens.range()));

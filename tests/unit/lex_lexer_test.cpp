@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "lex/lexer.h"
+#include "test_support.h"
 #include "token/token.h"
 
 namespace pm::lex {
@@ -11,8 +12,8 @@ namespace {
 
 std::string lexed(std::string_view text) {
   LexResult r = lex(text, tok::kCallSite);
-  if (!r.ok) return "error: " + r.error + " at " + std::to_string(r.error_offset);
-  return tok::dump(r.tokens.range());
+  if (!r.ok) return "error: " + std::string(r.error) + " at " + std::to_string(r.error_offset);
+  return std::string(tok::dump(r.tokens.range()));
 }
 
 struct Case {

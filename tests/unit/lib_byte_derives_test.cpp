@@ -20,12 +20,12 @@ using tok::TokenStream;
 std::string dump_of(std::string_view rust) {
   lex::LexResult r = lex::lex(rust, tok::kCallSite);
   EXPECT_TRUE(r.ok) << r.error;
-  return tok::dump(r.tokens.range());
+  return std::string(tok::dump(r.tokens.range()));
 }
 
 std::string expand_dump(DeriveId id, const Source& src) {
   TokenStream out = expand(id, src.tokens);
-  return tok::dump(out.range());
+  return std::string(tok::dump(out.range()));
 }
 
 TEST(ByteEq, TokenForToken) {

@@ -34,7 +34,7 @@ Lists rendered(const pm::Vec<PredicateList>& lists) {
   Lists out;
   for (const PredicateList& l : lists) {
     out.emplace_back();
-    for (std::size_t i = 0; i < l.size(); ++i) out.back().push_back(tok::render(l[i]));
+    for (std::size_t i = 0; i < l.size(); ++i) out.back().push_back(std::string(tok::render(l[i])));
   }
   return out;
 }
@@ -170,7 +170,8 @@ TEST(ExplicitBoundsError, DoubledCommaFailsAtTheLiteral) {
   Source src("#[zeroable(bound = \"T: Copy,,\")] struct S;");
   auto r = read_bounds(src);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().message.rfind("invalid where predicate: ", 0), 0u) << r.error().message;
+  EXPECT_EQ(std::string(r.error().message).rfind("invalid where predicate: ", 0), 0u)
+      << r.error().message;
   EXPECT_EQ(src.where(r.error()), "\"T: Copy,,\"");
 }
 

@@ -61,7 +61,7 @@ TEST(GetZeroVariant, FirstVariantWhoseValueIsZero) {
     syntax::Result<const syntax::Variant*> zero = traits::get_zero_variant(in->variants);
     std::string got;
     if (!zero.ok()) {
-      got = "error: " + zero.error().message + " @ " + src.where(zero.error());
+      got = "error: " + std::string(zero.error().message) + " @ " + src.where(zero.error());
     } else if (*zero != nullptr) {
       got = std::string((*zero)->ident->text);
     }

@@ -19,11 +19,11 @@ inline std::string run_parser(Parser parse, std::string_view text) {
   Source src("(" + std::string(text) + ")");
   syntax::ParseStream in = syntax::ParseStream::inside(*src.tokens.data());
   syntax::Result<tok::TokenRange> r = parse(in);
-  if (!r.ok()) return "error: " + r.error().message + " @ " + src.where(r.error());
+  if (!r.ok()) return "error: " + std::string(r.error().message) + " @ " + src.where(r.error());
   if (r->b != syntax::ParseStream::inside(*src.tokens.data()).pos() || r->e != in.pos()) {
     return "range does not match the stream's progress";
   }
-  return tok::render(*r) + " | " + tok::render(in.rest());
+  return std::string(tok::render(*r)) + " | " + std::string(tok::render(in.rest()));
 }
 
 // The expectation for a successful parse, from hand-written Rust text.

@@ -9,6 +9,7 @@
 
 #include "lex/lexer.h"
 #include "syntax/error.h"
+#include "test_support.h"
 #include "token/token.h"
 
 namespace pm::quote {
@@ -35,10 +36,10 @@ template <FixedString S>
 std::string dump_of() {
   TokenStream s;
   quote<S>(s);
-  return tok::dump(s.range());
+  return std::string(tok::dump(s.range()));
 }
 
-std::string dump(const TokenStream& s) { return tok::dump(s.range()); }
+std::string dump(const TokenStream& s) { return std::string(tok::dump(s.range())); }
 
 // Every record of a stream, groups included, in order.
 std::vector<SpanId> spans(const TokenStream& s) {
@@ -235,7 +236,7 @@ TEST(Quote, MisusedHolesThrowInternalErrorAndWriteNothing) {
       call(out);
     } catch (const syntax::InternalError& e) {
       EXPECT_EQ(out.records(), 1u) << e.message;
-      return e.message;
+      return std::string(e.message);
     }
     return "<no throw>";
   };

@@ -22,8 +22,9 @@ Result<DeriveInput> parse_item(Source& src) {
 
 std::string split_text(const Generics& g) {
   SplitGenerics s = split_for_impl(g);
-  return render(s.impl_generics.range()) + " | " + render(s.type_generics.range()) + " | " +
-         render(s.where_clause.range());
+  return std::string(render(s.impl_generics.range())) + " | " +
+         std::string(render(s.type_generics.range())) + " | " +
+         std::string(render(s.where_clause.range()));
 }
 
 struct SplitCase {

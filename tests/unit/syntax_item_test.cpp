@@ -13,7 +13,8 @@ namespace {
 
 using test::Source;
 using tok::Delim;
-using tok::render;
+// Rendered text as a std::string, for building descriptions with `+`.
+std::string rendered(tok::TokenRange r) { return std::string(tok::render(r)); }
 
 std::string describe_fields(const Fields& fs) {
   std::string s;
@@ -32,10 +33,10 @@ std::string describe_fields(const Fields& fs) {
     s += first ? "" : ",";
     if (fs.kind == FieldsKind::Named || !first) s += " ";
     first = false;
-    if (!f.attrs.empty()) s += render(f.attrs) + " ";
-    if (!f.vis.empty()) s += render(f.vis) + " ";
-    if (f.ident != nullptr) s += render({f.ident, f.ident + 1}) + ": ";
-    s += render(f.ty);
+    if (!f.attrs.empty()) s += rendered(f.attrs) + " ";
+    if (!f.vis.empty()) s += rendered(f.vis) + " ";
+    if (f.ident != nullptr) s += rendered({f.ident, f.ident + 1}) + ": ";
+    s += rendered(f.ty);
   }
   s += fs.kind == FieldsKind::Named ? " }" : ")";
   return s;
@@ -46,14 +47,14 @@ std::string describe_fields(const Fields& fs) {
 std::string describe(const DeriveInput& d) {
   std::string s;
   for (const Attribute& a : d.attrs) {
-    s += "@" + render(a.path);
-    if (a.meta == Attribute::Meta::List) s += "(" + render(a.args()) + ")";
-    if (a.meta == Attribute::Meta::NameValue) s += "=" + render(a.value);
+    s += "@" + rendered(a.path);
+    if (a.meta == Attribute::Meta::List) s += "(" + rendered(a.args()) + ")";
+    if (a.meta == Attribute::Meta::NameValue) s += "=" + rendered(a.value);
     s += " ";
   }
-  if (!d.vis.empty()) s += render(d.vis) + " ";
-  s += render({d.keyword, d.keyword + 1}) + " " + render({d.ident, d.ident + 1});
-  if (d.generics.lt != nullptr) s += render({d.generics.lt, d.generics.gt + 1});
+  if (!d.vis.empty()) s += rendered(d.vis) + " ";
+  s += rendered({d.keyword, d.keyword + 1}) + " " + rendered({d.ident, d.ident + 1});
+  if (d.generics.lt != nullptr) s += rendered({d.generics.lt, d.generics.gt + 1});
   if (d.generics.where_clause)
     s += " where(" + std::to_string(d.generics.where_clause->count) + ")";
   if (d.kind != DataKind::Enum) {
@@ -65,9 +66,9 @@ std::string describe(const DeriveInput& d) {
   for (const Variant& v : d.variants) {
     s += first ? " " : ", ";
     first = false;
-    if (!v.attrs.empty()) s += render(v.attrs) + " ";
-    s += render({v.ident, v.ident + 1}) + describe_fields(v.fields);
-    if (v.eq != nullptr) s += " = " + render(v.discriminant);
+    if (!v.attrs.empty()) s += rendered(v.attrs) + " ";
+    s += rendered({v.ident, v.ident + 1}) + describe_fields(v.fields);
+    if (v.eq != nullptr) s += " = " + rendered(v.discriminant);
   }
   s += " }";
   return s;
@@ -217,14 +218,14 @@ TEST(ItemParse, InvisibleGroupsFromFragments) {
   ASSERT_EQ(r->attrs.size(), 1u);
   EXPECT_TRUE(r->attrs[0].is("doc"));
   EXPECT_EQ(r->attrs[0].meta, Attribute::Meta::NameValue);
-  EXPECT_EQ(render(r->attrs[0].value), "\"x\"");
-  EXPECT_EQ(render(r->vis), "pub (crate)");
+  EXPECT_EQ(rendered(r->attrs[0].value), "\"x\"");
+  EXPECT_EQ(rendered(r->vis), "pub (crate)");
   ASSERT_EQ(r->fields.fields.size(), 2u);
   // The empty visibility is consumed, so the type is the group after it.
   EXPECT_TRUE(r->fields.fields[0].vis.empty());
   EXPECT_EQ(r->fields.fields[0].ty.records(), 2u);
-  EXPECT_EQ(render(r->fields.fields[1].vis), "pub");
-  EXPECT_EQ(render(r->fields.fields[1].ty), "u16");
+  EXPECT_EQ(rendered(r->fields.fields[1].vis), "pub");
+  EXPECT_EQ(rendered(r->fields.fields[1].ty), "u16");
 }
 
 // Nodes point into the item's own buffer, and a move keeps them valid.
@@ -258,7 +259,7 @@ TEST(ItemParse, FragmentsInInvisibleGroups) {
   EXPECT_EQ(src.at(r->generics.params[0].ident->span), "a");
   ASSERT_EQ(r->fields.fields.size(), 3U);
   // The `&` before the lifetime's group is alone, unlike in `&'a`.
-  EXPECT_EQ(render(r->fields.fields[0].ty), "& 'a mut T");
+  EXPECT_EQ(rendered(r->fields.fields[0].ty), "& 'a mut T");
 }
 
 // Deep nesting inside a field type ends in an error, not a stack overflow.

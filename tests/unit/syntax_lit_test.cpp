@@ -5,6 +5,7 @@
 
 #include "base/opt.h"
 #include "syntax/lit.h"
+#include "test_support.h"
 
 namespace pm::syntax::lit {
 namespace {
@@ -223,7 +224,7 @@ TEST(LitInt, HugeNonDecimalStaysTooLarge) {
   pm::Opt<IntLit> edge = int_value("0x" + std::string(4096, 'f'));
   ASSERT_TRUE(edge);
   EXPECT_EQ(edge->digits.size(), 4933U);
-  EXPECT_EQ(edge->digits.back(), '5');
+  EXPECT_EQ(edge->digits.view().back(), '5');
 }
 
 constexpr const char* kLarge = "number too large to fit in target type";

@@ -24,7 +24,7 @@ TEST(ParseStream, StepsOverWholeGroups) {
   EXPECT_EQ(in.peek(3)->text, "f");
   EXPECT_EQ(in.peek(4), nullptr);
   std::vector<std::string> seen;
-  while (const Token* t = in.next()) seen.push_back(tok::render({t, t->next()}));
+  while (const Token* t = in.next()) seen.push_back(std::string(tok::render({t, t->next()})));
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "(b [c] d)", "{ e }", "f"}));
   EXPECT_TRUE(in.empty());
   EXPECT_EQ(in.next(), nullptr);

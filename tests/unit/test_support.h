@@ -5,12 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "base/str.h"
 #include "lex/lexer.h"
 #include "syntax/error.h"
 #include "token/token.h"
+
+namespace pm {
+// The core's strings in failure messages and in gtest's printouts, quoted as
+// gtest quotes a std::string.
+inline std::ostream& operator<<(std::ostream& os, const Str& s) { return os << s.view(); }
+inline void PrintTo(const Str& s, std::ostream* os) {
+  testing::internal::UniversalPrint(std::string(s), os);
+}
+}  // namespace pm
 
 namespace pm::test {
 
@@ -85,7 +96,7 @@ inline std::string normalize(std::string_view rust) {
     ADD_FAILURE() << "expected text does not lex: " << r.error << " in: " << rust;
     return {};
   }
-  return r.tokens.to_string();
+  return std::string(r.tokens.to_string());
 }
 
 }  // namespace pm::test

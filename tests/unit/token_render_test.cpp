@@ -1,6 +1,7 @@
 // Rendering is the one spacing rule that every printed comparison relies on.
 #include <gtest/gtest.h>
 
+#include "test_support.h"
 #include "token/token.h"
 
 namespace pm::tok {
@@ -54,7 +55,7 @@ TEST(Render, DeepNestingDoesNotRecurse) {
     s.close_group(open.back());
     open.pop_back();
   }
-  std::string out = s.to_string();
+  std::string out(s.to_string());
   EXPECT_EQ(out.size(), static_cast<std::size_t>(kDepth + 1));
   EXPECT_EQ(out[kDepth / 2], 'x');
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "lex/lexer.h"
+#include "test_support.h"
 #include "token/token.h"
 
 namespace pm::tok {

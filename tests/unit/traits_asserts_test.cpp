@@ -123,7 +123,8 @@ TEST(FieldsAreTrait, ClippyBoundLocationsAllowedForInlineBounds) {
     Result<tok::TokenStream> out =
         generate_fields_are_trait(*p.input, nullptr, path("::pelmeth::Zeroable"));
     ASSERT_TRUE(out.ok()) << c.item;
-    EXPECT_EQ(out->to_string().find("multiple_bound_locations") != std::string::npos, c.allowed)
+    EXPECT_EQ(out->to_string().view().find("multiple_bound_locations") != std::string_view::npos,
+              c.allowed)
         << c.item;
   }
 }

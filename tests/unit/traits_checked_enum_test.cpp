@@ -224,7 +224,7 @@ TEST(CheckedEnumWithFields, Variations) {
     if (!p.input) continue;
     Result<ImplItems> r = generate(p);
     ASSERT_TRUE(r.ok()) << c.item << ": " << r.error().message;
-    const std::string beside = r->beside.to_string();
+    const std::string beside(r->beside.to_string());
     for (const char* f : c.beside)
       EXPECT_TRUE(contains(beside, f)) << c.item << "\n  lacks: " << f << "\n  in: " << beside;
     for (const char* f : c.absent) EXPECT_FALSE(contains(beside, f)) << c.item << "\n  has: " << f;
@@ -257,7 +257,7 @@ TEST(CheckedEnumWithFields, CompanionsCarryTheCratePathAttributes) {
     if (!p.input) continue;
     Result<ImplItems> r = generate_checked_enum_with_fields(*p.input, Source("a").tokens);
     ASSERT_TRUE(r.ok()) << item << ": " << r.error().message;
-    const std::string beside = r->beside.to_string();
+    const std::string beside(r->beside.to_string());
     for (const char* companion : c.companions) {
       const std::string head = std::string(attrs) + " " + companion;
       EXPECT_TRUE(contains(beside, head.c_str())) << item << "\n  lacks: " << head;
@@ -353,11 +353,11 @@ TEST(CheckedEnumWithFields, RawVariantNames) {
   Result<ImplItems> r = generate(p);
   ASSERT_TRUE(r.ok()) << r.error().message;
   EXPECT_TRUE(
-      contains(r->beside.to_string(),
+      contains(std::string(r->beside.to_string()),
                "union KindBits { __tag: ::core::primitive::u8, r#type: KindVarianttypeBits, }"));
-  EXPECT_TRUE(
-      contains(r->beside.to_string(), "struct KindVarianttype(::core::primitive::u8, u8);"));
-  EXPECT_TRUE(contains(r->inside.to_string(), "unsafe { &bits.r#type }"));
+  EXPECT_TRUE(contains(std::string(r->beside.to_string()),
+                       "struct KindVarianttype(::core::primitive::u8, u8);"));
+  EXPECT_TRUE(contains(std::string(r->inside.to_string()), "unsafe { &bits.r#type }"));
 }
 
 TEST(CheckedEnumWithFields, Errors) {

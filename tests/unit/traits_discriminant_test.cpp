@@ -238,7 +238,8 @@ TEST(DerivedNames, JoinPartsWithoutRawPrefix) {
   EXPECT_EQ(bits.to_string(), "matchBits");
   EXPECT_EQ(p.src.at(bits.data()->span), "r#match");
 
-  tok::TokenStream field = derived_ident({"field", std::to_string(12)}, p.input->ident->span);
+  const std::string number = std::to_string(12);
+  tok::TokenStream field = derived_ident({"field", std::string_view(number)}, p.input->ident->span);
   EXPECT_EQ(field.to_string(), "field12");
   EXPECT_EQ(p.src.at(field.data()->span), "r#match");
 }

@@ -31,7 +31,7 @@ std::string i128_text(i128 v) {
 struct Parsed : test::Parsed {
   using test::Parsed::Parsed;
   [[nodiscard]] std::string error_text(const syntax::Error& e) const {
-    return "error(" + e.message + " @ " + src.where(e) + ")";
+    return "error(" + std::string(e.message) + " @ " + src.where(e) + ")";
   }
   // Every item the iterator yields, then "end"; stops after 64 items so that a
   // walk that never ends fails instead of hanging.
@@ -103,7 +103,7 @@ TEST(ParseIntExpr, NotAnIntegerExpression) {
 TEST(ParseIntExpr, MacroMadeTokens) {
   auto eval = [](const tok::TokenStream& s) {
     Result<i128> r = parse_int_expr(s.range());
-    return r.ok() ? i128_text(*r) : "error(" + r.error().message + ")";
+    return r.ok() ? i128_text(*r) : "error(" + std::string(r.error().message) + ")";
   };
   tok::TokenStream neg;
   neg.literal("-5");
@@ -159,7 +159,7 @@ TEST(Fields, Access) {
 
   auto types = [](const syntax::Fields& f) {
     std::string s;
-    for (tok::TokenRange ty : get_field_types(f)) s += tok::render(ty) + ";";
+    for (tok::TokenRange ty : get_field_types(f)) s += std::string(tok::render(ty)) + ";";
     return s;
   };
 

@@ -62,7 +62,7 @@ struct Read {
     if (e.start != tok::kCallSite && e.start < src.spans.ranges.size()) {
       where += "@" + std::to_string(src.spans.ranges[e.start].first);
     }
-    return e.message + " @ " + where;
+    return std::string(e.message) + " @ " + where;
   }
 };
 

@@ -6,9 +6,9 @@
 // Usage: capture <Pod|Zeroable> '<item text>'
 // Linked against the core archive that the cargo build script made.
 #include <cstdio>
-#include <string>
 #include <string_view>
 
+#include "base/str.h"
 #include "lex/lexer.h"
 #include "lib/entries.h"
 #include "syntax/error.h"
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    const std::string out = pm::lib::expand(id, std::move(input.tokens)).to_string();
+    const pm::Str out = pm::lib::expand(id, std::move(input.tokens)).to_string();
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fputc('\n', stdout);
   } catch (const pm::syntax::InternalError& e) {
