@@ -42,39 +42,26 @@ void join_last(tok::TokenStream& out, tok::TokenRange v) {
 
 }  // namespace
 
+// Why a template is refused, in the order of Err.
+constexpr const char* kRefusals[] = {
+    nullptr,
+    "a character that no Rust token starts with",
+    "unbalanced (), [] or {}",
+    "groups nest too deeply",
+    "too many distinct holes",
+    "unterminated literal",
+    "'\\'' starts no lifetime or character",
+    "comments, float literals and prefixed literals are not supported",
+};
+static_assert(std::size(kRefusals) == static_cast<std::size_t>(Err::Unsupported) + 1);
+
 Program compile(const char* source, std::size_t len) {
   const std::string_view text(source, len);
-  const char* why = nullptr;
+  const char* why = "too long";
   Sizes z;
-  if (len > kMaxLength) {
-    why = "too long";
-  } else {
+  if (len <= kMaxLength) {
     z = scan(text, nullptr, nullptr);
-    switch (z.err) {
-      case Err::None:
-        break;
-      case Err::UnknownChar:
-        why = "a character that no Rust token starts with";
-        break;
-      case Err::Unbalanced:
-        why = "unbalanced (), [] or {}";
-        break;
-      case Err::TooDeep:
-        why = "groups nest too deeply";
-        break;
-      case Err::TooManyHoles:
-        why = "too many distinct holes";
-        break;
-      case Err::Unterminated:
-        why = "unterminated literal";
-        break;
-      case Err::BadLifetime:
-        why = "'\\'' starts no lifetime or character";
-        break;
-      case Err::Unsupported:
-        why = "comments, float literals and prefixed literals are not supported";
-        break;
-    }
+    why = kRefusals[static_cast<std::size_t>(z.err)];
   }
   if (why != nullptr) {
     pm::Str what = "internal error: quote template: ";

@@ -295,6 +295,21 @@ TEST(Quote, ScannerRefusesMalformedTemplates) {
   static_assert(detail::scan("::a", nullptr, nullptr).tokens == 3);
 }
 
+// Outside the checked build a malformed template is refused on first use,
+// with the reason and the template; a good one keeps its tokens and holes.
+TEST(Quote, CompileAtFirstUse) {
+  try {
+    detail::compile("a (b c", 6);
+    ADD_FAILURE() << "an unbalanced template compiled";
+  } catch (const syntax::InternalError& e) {
+    EXPECT_EQ(std::string(e.message),
+              "internal error: quote template: unbalanced (), [] or {}: `a (b c`");
+  }
+  const detail::Program p = detail::compile("#a :: #b #a", 11);
+  EXPECT_EQ(p.tokens, 5u);
+  EXPECT_EQ(p.holes, 2u);
+}
+
 TEST(Repeat, SeparatorWithAndWithoutTrailing) {
   const std::vector<std::string_view> names = {"a", "b", "c"};
   auto field = [](TokenStream& o, std::string_view n) {
