@@ -308,6 +308,9 @@ TEST(Quote, CompileAtFirstUse) {
   const detail::Program p = detail::compile("#a :: #b #a", 11);
   EXPECT_EQ(p.tokens, 5u);
   EXPECT_EQ(p.holes, 2u);
+  // The core keeps its programs for the process's lifetime; this one is the test's.
+  delete[] p.toks;
+  delete[] p.names;
 }
 
 TEST(Repeat, SeparatorWithAndWithoutTrailing) {
