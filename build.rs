@@ -13,10 +13,10 @@ use std::process::{Child, Command, Stdio};
 // then runs unoptimised on every derive of every dependent crate, at every
 // rebuild of that crate, so it is optimised, at the level that buys the most
 // per second of its compile. Measured with tools/bench-expansion.sh and the
-// core compiled as one unit (bench/README.md): with g++ 12 -O1 costs about a
-// second more than -O0 and makes a derive three times cheaper, while -O2 and
-// -Os are slower to compile for a few percent. With clang++ 14 -Os is both
-// quicker to compile than -O1 (its inliner does less) and about as fast.
+// core compiled as one unit (bench/README.md): with g++ 12 a derive costs the
+// compiler 321k instructions beyond the floor at -O0, 154k at -O1 and 147k
+// at -O2, for 1.8, 3.2 and 5.6 s of CPU; -Os takes 4.4 s. With clang++ 14,
+// -Os compiles in 3.8 s against -O1's 4.6 (its inliner does less), for 152k.
 const GCC_OPT_FLAG: &str = "-O1";
 const CLANG_OPT_FLAG: &str = "-Os";
 
