@@ -12,7 +12,8 @@ void vec_bad_index() { throw UsageError{"internal error: Vec index out of range"
 
 void* vec_alloc(std::size_t count, std::size_t size) {
   if (count > static_cast<std::size_t>(-1) / size) throw std::bad_alloc();
-  return ::operator new(count* size);
+  const std::size_t bytes = count * size;
+  return ::operator new(bytes);
 }
 void vec_free(void* p) noexcept { ::operator delete(p); }
 // Doubling, as the standard containers do, from a first block of four.
