@@ -3,6 +3,10 @@
 //! The sources and the compiler flags come from `src/sources.txt` and
 //! `src/flags.txt`, the same lists that the CMake build reads, so the two
 //! builds cannot drift apart.
+//!
+//! Written with plain loops and few generic calls: this file is compiled
+//! unoptimised at the start of every clean build, before anything else of the
+//! crate can start, and each instantiated adapter or closure is code for it.
 
 use std::env;
 use std::fs;
@@ -24,15 +28,47 @@ const CLANG_OPT_FLAG: &str = "-Os";
 // (PM_CORE_UNITS overrides it, for measuring).
 const MAX_UNITS: usize = 3;
 
+// Put first in every unit, so that a compiler without C++20 fails with one
+// recognisable line instead of a page of template errors.
+const CXX20_GUARD: &str = "#if __cplusplus < 201709L\n\
+#error pelmeth-derive needs a C++20 compiler\n\
+#endif\n";
+const NOT_RUN: &str = "cannot run the C++ compiler ";
+
+/// The lines of a list file that are neither empty nor comments.
 fn read_list(root: &Path, name: &str) -> Vec<String> {
     let path = root.join(name);
-    let text = fs::read_to_string(&path)
-        .unwrap_or_else(|e| panic!("cannot read {}: {}", path.display(), e));
-    text.lines()
-        .map(str::trim)
-        .filter(|l| !l.is_empty() && !l.starts_with('#'))
-        .map(String::from)
-        .collect()
+    let text = match fs::read_to_string(&path) {
+        Ok(t) => t,
+        Err(e) => panic!("cannot read {}: {}", path.display(), e),
+    };
+    let mut list = Vec::new();
+    for line in text.lines() {
+        let line = line.trim();
+        if !line.is_empty() && !line.starts_with('#') {
+            list.push(line.to_string());
+        }
+    }
+    list
+}
+
+/// The words of an environment variable.
+fn words(name: &str) -> Vec<String> {
+    let mut list = Vec::new();
+    if let Ok(value) = env::var(name) {
+        for w in value.split_whitespace() {
+            list.push(w.to_string());
+        }
+    }
+    list
+}
+
+/// A number from the environment, if it is one.
+fn env_number(name: &str) -> Option<usize> {
+    match env::var(name) {
+        Ok(v) => v.parse().ok(),
+        Err(_) => None,
+    }
 }
 
 fn watch_tree(dir: &Path) {
@@ -42,8 +78,11 @@ fn watch_tree(dir: &Path) {
             Ok(e) => e,
             Err(_) => continue,
         };
-        for entry in entries.flatten() {
-            let path = entry.path();
+        for entry in entries {
+            let path = match entry {
+                Ok(e) => e.path(),
+                Err(_) => continue,
+            };
             if path.is_dir() {
                 pending.push(path);
             } else {
@@ -54,51 +93,52 @@ fn watch_tree(dir: &Path) {
 }
 
 fn object_name(source: &str) -> String {
-    let stem = source.trim_end_matches(".cpp").replace(['/', '\\'], "_");
-    format!("{}.o", stem)
+    let stem = source.strip_suffix(".cpp").unwrap_or(source);
+    let mut name = String::new();
+    for c in stem.chars() {
+        name.push(if c == '/' || c == '\\' { '_' } else { c });
+    }
+    name.push_str(".o");
+    name
 }
 
 /// Splits the sources, in list order, into `parts` runs of about equal
-/// compile cost. The cost is estimated from the size: a byte of the rule sets
-/// and of the derive layer (src/traits, src/lib), dense in templates and
-/// generated-code builders, costs the compiler about half as much again as a
-/// byte of the lexer or the parser (measured with g++ 12 at -O1).
-fn split_units(root: &Path, sources: &[String], parts: usize) -> Vec<Vec<String>> {
-    let sizes: Vec<u64> = sources
-        .iter()
-        .map(|s| {
-            let bytes = fs::metadata(root.join(s))
-                .map(|m| m.len())
-                .unwrap_or(1)
-                .max(1);
-            if s.starts_with("src/traits/") || s.starts_with("src/lib/") {
-                bytes * 3
-            } else {
-                bytes * 2
-            }
-        })
-        .collect();
-    let total: u64 = sizes.iter().sum();
-    let mut units: Vec<Vec<String>> = Vec::new();
-    let mut done = 0u64;
-    for (source, size) in sources.iter().zip(&sizes) {
-        // Unit k takes the files whose middle falls in its share of the cost.
-        let k = ((done + size / 2) * parts as u64 / total) as usize;
-        if units.len() <= k {
-            units.push(Vec::new());
-        }
-        units.last_mut().unwrap().push(source.clone());
-        done += size;
+/// compile cost, as the index where each run ends. The cost is estimated from
+/// the size: a byte of the rule sets and of the derive layer (src/traits,
+/// src/lib), dense in templates and generated-code builders, costs the
+/// compiler about half as much again as a byte of the lexer or the parser
+/// (measured with g++ 12 at -O1).
+fn split_units(root: &Path, sources: &[String], parts: usize) -> Vec<usize> {
+    let mut costs = Vec::new();
+    let mut total = 0u64;
+    for s in sources {
+        let bytes = match fs::metadata(root.join(s)) {
+            Ok(m) => m.len().max(1),
+            Err(_) => 1,
+        };
+        let cost = if s.starts_with("src/traits/") || s.starts_with("src/lib/") {
+            bytes * 3
+        } else {
+            bytes * 2
+        };
+        costs.push(cost);
+        total += cost;
     }
-    units
+    let mut ends = Vec::new();
+    let mut done = 0u64;
+    for (i, cost) in costs.iter().enumerate() {
+        // Unit k takes the files whose middle falls in its share of the cost.
+        let k = ((done + cost / 2) * parts as u64 / total) as usize;
+        if ends.len() <= k {
+            ends.push(i + 1);
+        } else {
+            let last = ends.len() - 1;
+            ends[last] = i + 1;
+        }
+        done += cost;
+    }
+    ends
 }
-
-// Put first in every unit, so that a compiler without C++20 fails with one
-// recognisable line instead of a page of template errors.
-const CXX20_GUARD: &str = "#if __cplusplus < 201709L\n\
-#error pelmeth-derive needs a C++20 compiler\n\
-#endif\n";
-const NOT_RUN: &str = "cannot run the C++ compiler ";
 
 /// Whether the report says that the compiler itself is missing or too old,
 /// rather than that a source file has an error.
@@ -112,18 +152,17 @@ fn unusable_compiler(report: &str) -> bool {
 
 /// The first line of `cxx --version`, to name the compiler in an error.
 fn compiler_version(cxx: &[String]) -> String {
-    Command::new(&cxx[0])
-        .args(&cxx[1..])
-        .arg("--version")
-        .output()
-        .ok()
-        .and_then(|o| {
-            String::from_utf8_lossy(&o.stdout)
-                .lines()
-                .next()
-                .map(str::to_owned)
-        })
-        .unwrap_or_default()
+    let mut command = Command::new(&cxx[0]);
+    for w in &cxx[1..] {
+        command.arg(w);
+    }
+    match command.arg("--version").output() {
+        Ok(o) => match String::from_utf8_lossy(&o.stdout).lines().next() {
+            Some(line) => line.to_string(),
+            None => String::new(),
+        },
+        Err(_) => String::new(),
+    }
 }
 
 struct Compiler<'a> {
@@ -132,32 +171,27 @@ struct Compiler<'a> {
     /// The program and any words that `CXX` gives before the flags
     /// (`CXX="ccache g++"`).
     cxx: &'a [String],
-    opt: &'a str,
-    flags: &'a [String],
-    /// `CXXFLAGS`, last, so that they override ours.
-    user_flags: &'a [String],
-    include: &'a Path,
+    /// The include directory, `-fPIC`, the level, the flags of src/flags.txt
+    /// and, last so that they override ours, `CXXFLAGS`.
+    args: Vec<String>,
 }
 
 impl Compiler<'_> {
     /// Starts compiling one file, with its report captured.
     fn start(&self, source: &Path, object: &Path) -> Result<Child, String> {
-        Command::new(&self.cxx[0])
-            .args(&self.cxx[1..])
-            .arg("-c")
-            .arg(source)
-            .arg("-o")
-            .arg(object)
-            .arg("-I")
-            .arg(self.include)
-            .arg("-fPIC")
-            .arg(self.opt)
-            .args(self.flags)
-            .args(self.user_flags)
-            .stdout(Stdio::piped())
-            .stderr(Stdio::piped())
-            .spawn()
-            .map_err(|e| format!("{}{}: {}", NOT_RUN, self.cxx.join(" "), e))
+        let mut command = Command::new(&self.cxx[0]);
+        for w in &self.cxx[1..] {
+            command.arg(w);
+        }
+        command.arg("-c").arg(source).arg("-o").arg(object);
+        for a in &self.args {
+            command.arg(a);
+        }
+        command.stdout(Stdio::piped()).stderr(Stdio::piped());
+        match command.spawn() {
+            Ok(child) => Ok(child),
+            Err(e) => Err(format!("{}{}: {}", NOT_RUN, self.cxx.join(" "), e)),
+        }
     }
 
     /// Waits for a compile that `start` began; `Err` carries the compiler's report.
@@ -175,32 +209,26 @@ impl Compiler<'_> {
         }
     }
 
-    fn compile(&self, source: &Path, object: &Path) -> Result<(), String> {
-        self.start(source, object)
-            .and_then(|child| self.finish(child, source))
-    }
-
     /// Where the unit of `files` named after `tag` is compiled from and to:
     /// the file itself when there is one, else a unity file that includes them.
     fn unit_paths(&self, files: &[String], tag: &str) -> Result<(PathBuf, PathBuf), String> {
         if files.len() == 1 {
-            return Ok((
-                self.root.join(&files[0]),
-                self.out_dir.join(object_name(&files[0])),
-            ));
+            let object = self.out_dir.join(object_name(&files[0]));
+            return Ok((self.root.join(&files[0]), object));
         }
         let mut text = String::from(CXX20_GUARD);
         for f in files {
-            text.push_str(&format!("#include \"{}\"\n", self.root.join(f).display()));
+            text.push_str("#include \"");
+            text.push_str(&self.root.join(f).display().to_string());
+            text.push_str("\"\n");
         }
         let source = self.out_dir.join(format!("unit_{}.cpp", tag));
-        fs::write(&source, text)
-            .map_err(|e| format!("cannot write {}: {}", source.display(), e))?;
+        if let Err(e) = fs::write(&source, text) {
+            return Err(format!("cannot write {}: {}", source.display(), e));
+        }
         Ok((source, self.out_dir.join(format!("unit_{}.o", tag))))
     }
-}
 
-impl Compiler<'_> {
     /// Compiles `files` as one unit named after `tag`, one process at a time.
     fn unit(
         &self,
@@ -209,12 +237,17 @@ impl Compiler<'_> {
         built: &mut Vec<PathBuf>,
         errors: &mut Vec<String>,
     ) {
-        match self.unit_paths(files, tag) {
-            Ok((source, object)) => match self.compile(&source, &object) {
-                Ok(()) => built.push(object),
-                Err(report) => self.failed(files, tag, report, built, errors),
-            },
-            Err(e) => errors.push(e),
+        let (source, object) = match self.unit_paths(files, tag) {
+            Ok(paths) => paths,
+            Err(e) => return errors.push(e),
+        };
+        let done = match self.start(&source, &object) {
+            Ok(child) => self.finish(child, &source),
+            Err(report) => Err(report),
+        };
+        match done {
+            Ok(()) => built.push(object),
+            Err(report) => self.failed(files, tag, report, built, errors),
         }
     }
 
@@ -235,71 +268,70 @@ impl Compiler<'_> {
             errors.push(report);
             return;
         }
-        let mut starts: Vec<usize> = (1..files.len())
-            .filter(|&k| report.contains(&format!("{}:", self.root.join(&files[k]).display())))
-            .collect();
-        if starts.is_empty() {
+        let mut starts = vec![0];
+        for (k, f) in files.iter().enumerate().skip(1) {
+            if report.contains(&format!("{}:", self.root.join(f).display())) {
+                starts.push(k);
+            }
+        }
+        if starts.len() == 1 {
             // An error in the first file or in a header: every file on its own
             // reports where it is.
-            starts = (1..files.len()).collect();
+            for k in 1..files.len() {
+                starts.push(k);
+            }
         }
-        starts.insert(0, 0);
         starts.push(files.len());
-        for (n, w) in starts.windows(2).enumerate() {
-            self.unit(&files[w[0]..w[1]], &format!("{}_{}", tag, n), built, errors);
+        for n in 0..starts.len() - 1 {
+            let piece = &files[starts[n]..starts[n + 1]];
+            self.unit(piece, &format!("{}_{}", tag, n), built, errors);
         }
     }
 }
 
 fn main() {
-    let root = PathBuf::from(env::var("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
-    let out_dir = PathBuf::from(env::var("OUT_DIR").expect("OUT_DIR"));
+    let root = match env::var("CARGO_MANIFEST_DIR") {
+        Ok(d) => PathBuf::from(d),
+        Err(_) => panic!("CARGO_MANIFEST_DIR is not set"),
+    };
+    let out_dir = match env::var("OUT_DIR") {
+        Ok(d) => PathBuf::from(d),
+        Err(_) => panic!("OUT_DIR is not set"),
+    };
     // CXX may carry a launcher or options before the flags (`ccache g++`);
     // CXXFLAGS come after ours, so that they can override the level too.
-    let words = |name: &str| -> Vec<String> {
-        env::var(name)
-            .unwrap_or_default()
-            .split_whitespace()
-            .map(String::from)
-            .collect()
-    };
     let mut cxx = words("CXX");
     if cxx.is_empty() {
         cxx.push(String::from("c++"));
     }
-    let user_flags = words("CXXFLAGS");
-    let jobs = env::var("NUM_JOBS")
-        .ok()
-        .and_then(|j| j.parse::<usize>().ok())
-        .unwrap_or(1)
-        .max(1);
+    let jobs = env_number("NUM_JOBS").unwrap_or(1).max(1);
 
     println!("cargo:rerun-if-env-changed=CXX");
     println!("cargo:rerun-if-env-changed=CXXFLAGS");
     // For measuring the trade-off of the levels without editing this file.
     println!("cargo:rerun-if-env-changed=PM_CORE_OPT");
-    let opt = env::var("PM_CORE_OPT").unwrap_or_else(|_| {
-        let level = if compiler_version(&cxx).contains("clang") {
-            CLANG_OPT_FLAG
-        } else {
-            GCC_OPT_FLAG
-        };
-        String::from(level)
-    });
+    let opt = match env::var("PM_CORE_OPT") {
+        Ok(level) => level,
+        Err(_) if compiler_version(&cxx).contains("clang") => String::from(CLANG_OPT_FLAG),
+        Err(_) => String::from(GCC_OPT_FLAG),
+    };
     // Every file of the core, the two lists among them.
     watch_tree(&root.join("src"));
 
     let sources = read_list(&root, "src/sources.txt");
-    let flags = read_list(&root, "src/flags.txt");
-    let include = root.join("src");
+    let mut args = vec![
+        String::from("-I"),
+        root.join("src").display().to_string(),
+        String::from("-fPIC"),
+        opt,
+    ];
+    args.append(&mut read_list(&root, "src/flags.txt"));
+    args.append(&mut words("CXXFLAGS"));
     let compiler = Compiler {
         root: &root,
         out_dir: &out_dir,
         cxx: &cxx,
-        opt: &opt,
-        flags: &flags,
-        user_flags: &user_flags,
-        include: &include,
+        args,
     };
 
     // The files are compiled as a few unity units (each includes a run of the
@@ -310,35 +342,42 @@ fn main() {
     // helpers of the same name, is compiled file by file instead; a real error
     // is then reported for its own file.
     println!("cargo:rerun-if-env-changed=PM_CORE_UNITS");
-    let max_units = env::var("PM_CORE_UNITS")
-        .ok()
-        .and_then(|u| u.parse::<usize>().ok())
-        .unwrap_or(MAX_UNITS);
+    let max_units = env_number("PM_CORE_UNITS").unwrap_or(MAX_UNITS);
     let parts = jobs.min(max_units).min(sources.len()).max(1);
-    let units = split_units(&root, &sources, parts);
+    let ends = split_units(&root, &sources, parts);
+    let mut units = Vec::new();
+    let mut begin = 0;
+    for end in ends {
+        units.push(&sources[begin..end]);
+        begin = end;
+    }
     // Every unit's compiler runs at once (there are no more of them than
     // jobs); a unit that fails is retried in pieces, one at a time.
-    let started: Vec<_> = units
-        .iter()
-        .enumerate()
-        .map(|(i, files)| {
-            compiler
-                .unit_paths(files, &i.to_string())
-                .and_then(|(source, object)| {
-                    let child = compiler.start(&source, &object)?;
-                    Ok((source, object, child))
-                })
-        })
-        .collect();
+    let mut started = Vec::new();
+    for (i, files) in units.iter().enumerate() {
+        let job = match compiler.unit_paths(files, &i.to_string()) {
+            Ok((source, object)) => match compiler.start(&source, &object) {
+                Ok(child) => Ok((source, object, child)),
+                Err(report) => Err(report),
+            },
+            Err(report) => Err(report),
+        };
+        started.push(job);
+    }
     let mut objects: Vec<PathBuf> = Vec::new();
     let mut failures: Vec<String> = Vec::new();
     for (i, job) in started.into_iter().enumerate() {
-        match job
-            .and_then(|(source, object, child)| compiler.finish(child, &source).map(|()| object))
-        {
+        let done = match job {
+            Ok((source, object, child)) => match compiler.finish(child, &source) {
+                Ok(()) => Ok(object),
+                Err(report) => Err(report),
+            },
+            Err(report) => Err(report),
+        };
+        match done {
             Ok(object) => objects.push(object),
             Err(report) => compiler.failed(
-                &units[i],
+                units[i],
                 &i.to_string(),
                 report,
                 &mut objects,
@@ -346,20 +385,18 @@ fn main() {
             ),
         }
     }
-    if let Some(report) = failures.iter().find(|f| unusable_compiler(f)) {
-        let version = compiler_version(&cxx);
+    for report in &failures {
+        if !unusable_compiler(report) {
+            continue;
+        }
         let found = if report.starts_with(NOT_RUN) {
             report.clone()
         } else {
-            format!(
-                "`{}` ({}) does not compile C++20",
-                cxx.join(" "),
-                if version.is_empty() {
-                    "version unknown"
-                } else {
-                    &version
-                }
-            )
+            let mut version = compiler_version(&cxx);
+            if version.is_empty() {
+                version = String::from("version unknown");
+            }
+            format!("`{}` ({}) does not compile C++20", cxx.join(" "), version)
         };
         panic!(
             "pelmeth-derive needs a C++20 compiler (g++ 12 or clang++ 14 are known to work; \
@@ -379,14 +416,15 @@ fn main() {
     }
     let archive = out_dir.join("libpm_core.a");
     let _ = fs::remove_file(&archive);
-    let status = Command::new("ar")
-        .arg("crs")
-        .arg(&archive)
-        .args(&objects)
-        .status()
-        .unwrap_or_else(|e| panic!("cannot run ar: {}", e));
-    if !status.success() {
-        panic!("ar failed to build {}", archive.display());
+    let mut ar = Command::new("ar");
+    ar.arg("crs").arg(&archive);
+    for o in &objects {
+        ar.arg(o);
+    }
+    match ar.status() {
+        Ok(s) if s.success() => {}
+        Ok(_) => panic!("ar failed to build {}", archive.display()),
+        Err(e) => panic!("cannot run ar: {}", e),
     }
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
