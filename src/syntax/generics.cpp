@@ -155,35 +155,27 @@ SplitGenerics split_for_impl(const Generics& g) {
       first = false;
     };
     // Lifetimes must come first in an impl header, whatever order the item
-    // wrote; within each group the written order is kept.
-    for (const GenericParam& p : g.params) {
-      if (p.kind != Kind::Lifetime) continue;
-      sep();
-      impl.append(p.attrs);
-      impl.append(p.name);
-      if (!p.bounds.empty()) {
-        impl.append(*p.colon);
-        impl.append(p.bounds);
-      }
-      ty.append(p.name);
-    }
-    for (const GenericParam& p : g.params) {
-      if (p.kind == Kind::Lifetime) continue;
-      sep();
-      impl.append(p.attrs);
-      if (p.kind == Kind::Const) {
-        impl.append(*p.const_kw);
-        impl.append(p.name);
-        impl.append(*p.colon);
-        impl.append(p.const_ty);
-      } else {
-        impl.append(p.name);
-        if (!p.bounds.empty()) {
+    // wrote; within each group the written order is kept. One body serves
+    // both passes: a lifetime takes the path of a type parameter.
+    for (const bool lifetimes : {true, false}) {
+      for (const GenericParam& p : g.params) {
+        if ((p.kind == Kind::Lifetime) != lifetimes) continue;
+        sep();
+        impl.append(p.attrs);
+        if (p.kind == Kind::Const) {
+          impl.append(*p.const_kw);
+          impl.append(p.name);
           impl.append(*p.colon);
-          impl.append(p.bounds);
+          impl.append(p.const_ty);
+        } else {
+          impl.append(p.name);
+          if (!p.bounds.empty()) {
+            impl.append(*p.colon);
+            impl.append(p.bounds);
+          }
         }
+        ty.append(p.name);
       }
-      ty.append(p.name);
     }
     s.impl_generics = angle_bracketed(std::move(impl));
     s.type_generics = angle_bracketed(std::move(ty));

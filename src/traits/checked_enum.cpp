@@ -182,11 +182,13 @@ Result<ImplItems> transparent_enum(const DeriveInput& input, const TokenStream& 
 // fields, each variant's struct laid out without the tag.
 Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path,
                          const Representation& rep) {
+  // Both fallible steps come first, so that their error exits have nothing
+  // else to clean up.
   PM_TRY(EnumTag tag, get_enum_discriminant(input, crate_path));
+  PM_TRY(TokenStream arms, match_arms(input, crate_path, /*in_payload=*/true));
   TokenStream repr = bits_repr(rep);
   TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
   TokenStream variants = derived_ident({*input.ident, "Variants"}, input.item_span());
-  PM_TRY(TokenStream arms, match_arms(input, crate_path, /*in_payload=*/true));
 
   const TokenStream crate_attrs = companion_crate_path_attributes(input.attrs);
 
@@ -235,9 +237,9 @@ Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path
 // the tag alone and of each variant's tag-prefixed struct.
 Result<ImplItems> primitive_enum(const DeriveInput& input, const TokenStream& crate_path,
                                  const Representation& rep) {
+  PM_TRY(TokenStream arms, match_arms(input, crate_path, /*in_payload=*/false));
   TokenStream repr = bits_repr(rep);
   TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
-  PM_TRY(TokenStream arms, match_arms(input, crate_path, /*in_payload=*/false));
   TokenStream int_word = integer_type_tokens(rep.repr.integer);
 
   ImplItems items;

@@ -129,8 +129,8 @@ Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
                                                       const syntax::Fields& fields,
                                                       std::span<const syntax::Attribute> attrs,
                                                       const TokenStream& crate_path) {
-  const TokenStream bits = companion_bits_ident(name, name.span);
   PM_TRY(const Representation rep, get_repr(attrs));
+  const TokenStream bits = companion_bits_ident(name, name.span);
 
   TokenStream companion_fields;
   TokenStream debug_fields;

@@ -89,6 +89,7 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
   // the assertion struct itself.
   const SelfType self_type{input.ident, split.type_generics.range()};
   const syntax::Field* wrapped_field = nullptr;
+  bool repeated = false;
   TokenStream others;
   TokenStream zeroable_calls;
   pm::Str text;
@@ -103,19 +104,21 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
       continue;
     }
     if (wrapped_field != nullptr) {
-      if (wrapped->is_explicit) {
-        return Error::call_site(
-            "TransparentWrapper must have one field of the wrapped type. The type given in "
-            "`#[transparent(Type)]` must match tokenwise with the type in the struct definition, "
-            "not just be the same type. You may be able to use a type alias to work around this "
-            "limitation.");
-      }
-      return Error::call_site("TransparentWrapper must have one field of the wrapped type");
+      repeated = true;
+      break;
     }
     wrapped_field = &field;
   }
-  if (wrapped_field == nullptr) {
-    return Error::call_site("TransparentWrapper must have one field of the wrapped type");
+  // One exit for both faults keeps the cleanup of the streams above in one
+  // place.
+  if (wrapped_field == nullptr || repeated) {
+    return Error::call_site(
+        repeated && wrapped->is_explicit
+            ? "TransparentWrapper must have one field of the wrapped type. The type given in "
+              "`#[transparent(Type)]` must match tokenwise with the type in the struct "
+              "definition, not just be the same type. You may be able to use a type alias to "
+              "work around this limitation."
+            : "TransparentWrapper must have one field of the wrapped type");
   }
 
   // A transparent struct whose first field has size 1 compiles only when every
