@@ -39,8 +39,8 @@ TokenStream implied_bounds_parameter(const syntax::DeriveInput& input,
 Result<TokenStream> generate_fields_are_trait(const syntax::DeriveInput& input,
                                               const syntax::Variant* variant,
                                               const TokenStream& trait_path) {
-  syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
   PM_TRY(const syntax::Fields* fields, field_list(input, variant));
+  syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
   const SelfType self_type{input.ident, split.type_generics.range()};
   const SelfReplaced impl_generics(split.impl_generics.range(), self_type);
   const SelfReplaced where_clause(split.where_clause.range(), self_type);

@@ -51,10 +51,12 @@ Result<TokenStream> parse_crate_value(TokenRange expr) {
     return Error::call_site(std::move(m));
   }
   lex::LexResult lexed = lex::lex(s->value, t->span);
-  if (!lexed.ok) return path_error(s->value);
-  ParseStream in(lexed.tokens.range(), t->span);
-  if (!syntax::parse_type_path(in).ok() || !in.empty()) return path_error(s->value);
-  return std::move(lexed.tokens);
+  if (lexed.ok) {
+    ParseStream in(lexed.tokens.range(), t->span);
+    if (syntax::parse_type_path(in).ok() && in.empty()) return std::move(lexed.tokens);
+  }
+  // Text that does not lex and text that is no path fail alike.
+  return path_error(s->value);
 }
 
 // One `#[pelmeth ...]` attribute; a `crate` entry replaces `crate_path`.

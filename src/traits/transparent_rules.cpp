@@ -77,7 +77,6 @@ Status TransparentWrapper::check_attributes(const DeriveInput& /*input*/,
 
 Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
                                                 const TokenStream& crate_path) {
-  const syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
   PM_TRY(const syntax::Fields* fields, get_struct_fields(input));
   pm::Opt<WrappedType> wrapped = get_wrapped_type(input.attrs, *fields);
   if (!wrapped) syntax::unreachable();  // `ident` accepted the same input
@@ -85,6 +84,7 @@ Result<TokenStream> TransparentWrapper::asserts(const DeriveInput& input,
   // Types are compared as rendered tokens: the one spacing rule makes equal
   // token sequences give equal text, whatever the source looked like.
   const pm::Str wanted = tok::render(wrapped->ty);
+  const syntax::SplitGenerics split = syntax::split_for_impl(input.generics);
   // The block stands outside the impl: `Self` there would name nothing, or
   // the assertion struct itself.
   const SelfType self_type{input.ident, split.type_generics.range()};
