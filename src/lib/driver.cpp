@@ -44,7 +44,7 @@ void MarkerRun::split(const syntax::DeriveInput& input) {
 }
 
 tok::TokenStream MarkerRun::assemble(const syntax::DeriveInput& input, bool requires_where_clause,
-                                     tok::TokenStream assertions, traits::ImplItems items,
+                                     tok::TokenStream&& assertions, traits::ImplItems&& items,
                                      const pm::Opt<tok::TokenStream>& implied) {
   const tok::TokenStream& impl_where = requires_where_clause ? split_.where_clause : item_where_;
   tok::TokenStream out = std::move(assertions);

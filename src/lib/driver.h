@@ -47,7 +47,7 @@ class MarkerRun {
   // The last steps' values come as arguments, made in place rather than
   // assigned to members.
   tok::TokenStream assemble(const syntax::DeriveInput& input, bool requires_where_clause,
-                            tok::TokenStream assertions, traits::ImplItems items,
+                            tok::TokenStream&& assertions, traits::ImplItems&& items,
                             const pm::Opt<tok::TokenStream>& implied);
 
   tok::TokenStream crate_path;
@@ -81,8 +81,10 @@ syntax::Result<tok::TokenStream> derive_marker_trait_inner(syntax::DeriveInput& 
   }
   run.split(input);
   PM_TRY_STATUS(R::check_attributes(input, input.attrs));
-  PM_TRY(tok::TokenStream assertions, R::asserts(input, run.crate_path));
-  PM_TRY(traits::ImplItems items, R::trait_impl(input, run.crate_path));
+  // Bound to the values inside their Results: no further local to move into
+  // and destroy on every exit.
+  PM_TRY(tok::TokenStream && assertions, R::asserts(input, run.crate_path));
+  PM_TRY(traits::ImplItems && items, R::trait_impl(input, run.crate_path));
   return run.assemble(input, R::requires_where_clause(), std::move(assertions), std::move(items),
                       R::implies_trait(run.crate_path));
 }
