@@ -85,7 +85,7 @@ auto find_and_parse_helper_attributes(std::span<const syntax::Attribute> attrs,
   pm::Vec<T> values;
   for (const syntax::Attribute& attr : attrs) {
     if (!attr.is(name)) continue;
-    PM_TRY(detail::HelperString s,
+    PM_TRY(detail::HelperString && s,
            detail::read_helper_string(attr, key, format, invalid_value_message));
     auto parsed = parse_value(std::move(s.tokens), s.span);
     if (!parsed.ok()) {

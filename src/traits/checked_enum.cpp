@@ -184,8 +184,8 @@ Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path
                          const Representation& rep) {
   // Both fallible steps come first, so that their error exits have nothing
   // else to clean up.
-  PM_TRY(EnumTag tag, get_enum_discriminant(input, crate_path));
-  PM_TRY(TokenStream arms, match_arms(input, crate_path, /*in_payload=*/true));
+  PM_TRY(EnumTag && tag, get_enum_discriminant(input, crate_path));
+  PM_TRY(TokenStream && arms, match_arms(input, crate_path, /*in_payload=*/true));
   TokenStream repr = bits_repr(rep);
   TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
   TokenStream variants = derived_ident({*input.ident, "Variants"}, input.item_span());
@@ -237,7 +237,7 @@ Result<ImplItems> c_enum(const DeriveInput& input, const TokenStream& crate_path
 // the tag alone and of each variant's tag-prefixed struct.
 Result<ImplItems> primitive_enum(const DeriveInput& input, const TokenStream& crate_path,
                                  const Representation& rep) {
-  PM_TRY(TokenStream arms, match_arms(input, crate_path, /*in_payload=*/false));
+  PM_TRY(TokenStream && arms, match_arms(input, crate_path, /*in_payload=*/false));
   TokenStream repr = bits_repr(rep);
   TokenStream bits = derived_ident({*input.ident, "Bits"}, input.item_span());
   TokenStream int_word = integer_type_tokens(rep.repr.integer);

@@ -100,7 +100,7 @@ Result<TokenStream> CheckedBitPattern::asserts(const DeriveInput& input,
   }
   switch (input.kind) {
     case DataKind::Struct: {
-      PM_TRY(const TokenStream trait_path, ident(input, crate_path));
+      PM_TRY(const TokenStream& trait_path, ident(input, crate_path));
       return generate_fields_are_trait(input, nullptr, trait_path);
     }
     case DataKind::Enum:
@@ -223,7 +223,7 @@ Result<ImplItems> generate_checked_bit_pattern_enum_without_fields(
     quote::quote<"::core::matches!(*bits, #values)">(check, {{"values", values}});
   }
 
-  PM_TRY(EnumTag tag, get_enum_discriminant(input, crate_path));
+  PM_TRY(EnumTag && tag, get_enum_discriminant(input, crate_path));
   ImplItems items;
   items.beside = std::move(tag.definitions);
   quote::quote<

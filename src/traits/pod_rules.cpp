@@ -49,7 +49,7 @@ Result<TokenStream> struct_asserts(const DeriveInput& input, const Representatio
   if (!is_completely_packed(rep)) {
     PM_TRY(out, generate_assert_no_padding(input, nullptr, trait_name));
   }
-  PM_TRY(TokenStream checks,
+  PM_TRY(TokenStream && checks,
          generate_fields_are_trait(input, nullptr, crate_item_path(crate_path, trait_name)));
   out.append(std::move(checks));
   return out;
@@ -126,13 +126,13 @@ Result<TokenStream> NoUninit::asserts(const DeriveInput& input, const TokenStrea
       if (!enum_has_fields(input.variants)) return TokenStream{};
       // A `repr(transparent)` enum with fields passed check_attributes but has
       // no tag to copy: the companion generator refuses it with its own error.
-      PM_TRY(const TokenStream discriminant_enum, generate_enum_discriminant(input));
+      PM_TRY(const TokenStream& discriminant_enum, generate_enum_discriminant(input));
       const TokenStream trait_path = crate_item_path(crate_path, "NoUninit");
       TokenStream variant_items;
       for (const syntax::Variant& v : input.variants) {
-        PM_TRY(TokenStream padding, generate_assert_no_padding(input, &v, "NoUninit"));
+        PM_TRY(TokenStream && padding, generate_assert_no_padding(input, &v, "NoUninit"));
         variant_items.append(std::move(padding));
-        PM_TRY(TokenStream checks, generate_fields_are_trait(input, &v, trait_path));
+        PM_TRY(TokenStream && checks, generate_fields_are_trait(input, &v, trait_path));
         variant_items.append(std::move(checks));
       }
       // The companion enum exists only to be measured, so it is declared in
