@@ -194,6 +194,7 @@ Result<ImplItems> generate_checked_bit_pattern_enum_without_fields(
   const tok::SpanId span = input.item_span();
 
   PM_TRY(const DiscriminantRange range, discriminant_range(variants));
+  PM_TRY(EnumTag && tag, get_enum_discriminant(input, crate_path));
   const i128 min = range.min;
   const i128 max = range.max;
   const i128 count = range.count;
@@ -223,7 +224,6 @@ Result<ImplItems> generate_checked_bit_pattern_enum_without_fields(
     quote::quote<"::core::matches!(*bits, #values)">(check, {{"values", values}});
   }
 
-  PM_TRY(EnumTag && tag, get_enum_discriminant(input, crate_path));
   ImplItems items;
   items.beside = std::move(tag.definitions);
   quote::quote<
