@@ -62,21 +62,22 @@ Status Zeroable::check_attributes(const DeriveInput& input,
 }
 
 Result<TokenStream> Zeroable::asserts(const DeriveInput& input, const TokenStream& crate_path) {
+  const syntax::Variant* variant = nullptr;  // a struct's own fields
   switch (input.kind) {
     case DataKind::Struct:
-      return generate_fields_are_trait(input, nullptr, crate_item_path(crate_path, "Zeroable"));
+      break;
     case DataKind::Enum: {
       // Only the variant that the zero tag selects has to be valid when zeroed.
-      PM_TRY(const syntax::Variant* zero, get_zero_variant(input.variants));
-      if (zero == nullptr) return Error::call_site("No variant's discriminant is 0");
-      return generate_fields_are_trait(input, zero, crate_item_path(crate_path, "Zeroable"));
+      PM_TRY(variant, get_zero_variant(input.variants));
+      if (variant == nullptr) return Error::call_site("No variant's discriminant is 0");
+      break;
     }
     case DataKind::Union:
       // Zero bytes are valid for a union as soon as its zeroed storage is,
       // which is the user's claim; there is no single field to check.
       return TokenStream{};
   }
-  syntax::unreachable();
+  return generate_fields_are_trait(input, variant, crate_item_path(crate_path, "Zeroable"));
 }
 
 pm::Opt<FieldList> Zeroable::perfect_derive_fields(const DeriveInput& input) {
