@@ -87,11 +87,10 @@ Result<HelperString> read_helper_string(const Attribute& attr, std::string_view 
   TokenRange args = attr.args();
   pm::Opt<Entry> entry = parse_single_entry(*attr.list);
   if (!entry) return Error::spanning(args, format_message);
-  if (entry->path.records() != 1 || !entry->path.b->is_ident(key)) {
-    return Error::spanning(entry->path, format_message);
-  }
+  // Another key and a value that is no string literal get the same error.
   const Token* lit = entry->value_literal;
-  if (lit == nullptr || syntax::lit::classify(lit->text) != syntax::lit::LitKind::Str) {
+  if (entry->path.records() != 1 || !entry->path.b->is_ident(key) || lit == nullptr ||
+      syntax::lit::classify(lit->text) != syntax::lit::LitKind::Str) {
     return Error::spanning(entry->path, format_message);
   }
   // A string with a bad escape reaches the derive too (the compiler reports
