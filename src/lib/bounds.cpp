@@ -30,7 +30,7 @@ void add_trait_marker(syntax::Generics& generics, TokenRange trait_path) {
 }
 
 syntax::Status add_perfect_derive_bounds(syntax::DeriveInput& input,
-                                         std::span<const PredicateList> explicit_bounds,
+                                         pm::Span<const PredicateList> explicit_bounds,
                                          const pm::Opt<traits::FieldList>& fields,
                                          TokenRange trait_path) {
   traits::FieldList all;

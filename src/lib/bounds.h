@@ -3,9 +3,8 @@
 // as the item wrote it.
 #pragma once
 
-#include <span>
-
 #include "base/opt.h"
+#include "base/span.h"
 #include "lib/helper_attrs.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
@@ -24,7 +23,7 @@ void add_trait_marker(syntax::Generics& generics, tok::TokenRange trait_path);
 // list from the rule set, a struct bounds all its fields; an enum or a union
 // is an error spanning the trait path.
 syntax::Status add_perfect_derive_bounds(syntax::DeriveInput& input,
-                                         std::span<const PredicateList> explicit_bounds,
+                                         pm::Span<const PredicateList> explicit_bounds,
                                          const pm::Opt<traits::FieldList>& fields,
                                          tok::TokenRange trait_path);
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "base/span.h"
 #include "base/str.h"
 #include "base/vec.h"
 #include "syntax/ast.h"
@@ -73,7 +73,7 @@ struct ResultValue<syntax::Result<T>> {
 // `parse_value(tokens, end_span)` turns the string's tokens into a value and
 // must refuse tokens left over.
 template <class F>
-auto find_and_parse_helper_attributes(std::span<const syntax::Attribute> attrs,
+auto find_and_parse_helper_attributes(pm::Span<const syntax::Attribute> attrs,
                                       std::string_view name, std::string_view key, F&& parse_value,
                                       std::string_view example_value,
                                       std::string_view invalid_value_message)

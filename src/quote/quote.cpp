@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
+#include "base/span.h"
 #include "base/str.h"
 #include "syntax/error.h"
 
@@ -82,8 +82,8 @@ void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
             std::initializer_list<Hole> holes) {
   const std::string_view source(p.source, p.source_len);
   auto text = [&](TextRef r) { return source.substr(r.off, r.len); };
-  const std::span<const TTok> toks(p.toks, p.tokens);
-  const std::span<const TextRef> names(p.names, p.holes);
+  const pm::Span<const TTok> toks(p.toks, p.tokens);
+  const pm::Span<const TextRef> names(p.names, p.holes);
   // Bind every hole name to its value before writing anything, so that a
   // misuse throws with `out` unchanged.
   std::array<tok::TokenRange, kMaxHoles> bound{};

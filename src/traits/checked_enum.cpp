@@ -1,7 +1,6 @@
 #include "traits/checked_enum.h"
 
-#include <span>
-
+#include "base/span.h"
 #include "quote/quote.h"
 #include "traits/checked_rules.h"
 #include "traits/discriminant.h"
@@ -88,7 +87,7 @@ struct DebugField {
 };
 
 void append_debug_block(TokenStream& out, const TokenStream& debug_type,
-                        std::span<const DebugField> fields, bool non_exhaustive) {
+                        pm::Span<const DebugField> fields, bool non_exhaustive) {
   TokenStream calls;
   for (const DebugField& f : fields) {
     TokenStream label;

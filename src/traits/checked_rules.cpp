@@ -46,7 +46,7 @@ TokenStream companion_doc_attribute() {
   return out;
 }
 
-TokenStream companion_crate_path_attributes(std::span<const syntax::Attribute> attrs) {
+TokenStream companion_crate_path_attributes(pm::Span<const syntax::Attribute> attrs) {
   TokenStream out;
   for (const syntax::Attribute& attr : attrs) {
     if (attr.is("pelmeth")) out.append(attr.tokens());
@@ -64,7 +64,7 @@ Result<TokenStream> CheckedBitPattern::ident(const DeriveInput& /*input*/,
 }
 
 syntax::Status CheckedBitPattern::check_attributes(const DeriveInput& input,
-                                                   std::span<const syntax::Attribute> attrs) {
+                                                   pm::Span<const syntax::Attribute> attrs) {
   PM_TRY(const Representation rep, get_repr(attrs));
   const Repr::Kind kind = rep.repr.kind;
   switch (input.kind) {
@@ -127,7 +127,7 @@ Result<ImplItems> CheckedBitPattern::trait_impl(const DeriveInput& input,
 
 Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
                                                       const syntax::Fields& fields,
-                                                      std::span<const syntax::Attribute> attrs,
+                                                      pm::Span<const syntax::Attribute> attrs,
                                                       const TokenStream& crate_path) {
   PM_TRY(const Representation rep, get_repr(attrs));
   const TokenStream bits = companion_bits_ident(name, name.span);
@@ -180,7 +180,7 @@ Result<ImplItems> generate_checked_bit_pattern_struct(const tok::Token& name,
 }
 
 Result<ImplItems> generate_checked_bit_pattern_enum(const DeriveInput& input,
-                                                    std::span<const syntax::Variant> variants,
+                                                    pm::Span<const syntax::Variant> variants,
                                                     const TokenStream& crate_path) {
   // The companion types of an enum with fields read its variants from the
   // input itself, which are these.
@@ -189,7 +189,7 @@ Result<ImplItems> generate_checked_bit_pattern_enum(const DeriveInput& input,
 }
 
 Result<ImplItems> generate_checked_bit_pattern_enum_without_fields(
-    const DeriveInput& input, std::span<const syntax::Variant> variants,
+    const DeriveInput& input, pm::Span<const syntax::Variant> variants,
     const TokenStream& crate_path) {
   const tok::SpanId span = input.item_span();
 

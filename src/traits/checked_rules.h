@@ -8,9 +8,9 @@
 // types (checked_enum.h).
 #pragma once
 
-#include <span>
 #include <string_view>
 
+#include "base/span.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -22,7 +22,7 @@ struct CheckedBitPattern : Derivable {
   static syntax::Result<tok::TokenStream> ident(const syntax::DeriveInput& input,
                                                 const tok::TokenStream& crate_path);
   static syntax::Status check_attributes(const syntax::DeriveInput& input,
-                                         std::span<const syntax::Attribute> attrs);
+                                         pm::Span<const syntax::Attribute> attrs);
   static syntax::Result<tok::TokenStream> asserts(const syntax::DeriveInput& input,
                                                   const tok::TokenStream& crate_path);
   static syntax::Result<ImplItems> trait_impl(const syntax::DeriveInput& input,
@@ -40,7 +40,7 @@ tok::TokenStream companion_doc_attribute();
 // The item's own `#[pelmeth(...)]` attributes, copied whole and in order. A
 // companion type carries them after its `#[derive(...)]` so that the derives
 // it names build their paths from the same crate path as the item's.
-tok::TokenStream companion_crate_path_attributes(std::span<const syntax::Attribute> attrs);
+tok::TokenStream companion_crate_path_attributes(pm::Span<const syntax::Attribute> attrs);
 
 // «name»Bits for the item's name, with the given span (the struct companion
 // uses the name's own span, the enum companions the whole item's).
@@ -49,19 +49,19 @@ tok::TokenStream companion_bits_ident(const tok::Token& name, tok::SpanId span);
 // The struct companion «name»Bits with its `Debug` impl beside the impl, and
 // `type Bits` with the field-by-field `is_valid_bit_pattern` inside it.
 syntax::Result<ImplItems> generate_checked_bit_pattern_struct(
-    const tok::Token& name, const syntax::Fields& fields, std::span<const syntax::Attribute> attrs,
+    const tok::Token& name, const syntax::Fields& fields, pm::Span<const syntax::Attribute> attrs,
     const tok::TokenStream& crate_path);
 
 // An enum's items: the field-less form below, or the companion types of an
 // enum with fields.
 syntax::Result<ImplItems> generate_checked_bit_pattern_enum(
-    const syntax::DeriveInput& input, std::span<const syntax::Variant> variants,
+    const syntax::DeriveInput& input, pm::Span<const syntax::Variant> variants,
     const tok::TokenStream& crate_path);
 
 // A field-less enum: `type Bits = «tag type»` and a check of the tag against
 // the discriminants (`false`, one range, or a `matches!` list).
 syntax::Result<ImplItems> generate_checked_bit_pattern_enum_without_fields(
-    const syntax::DeriveInput& input, std::span<const syntax::Variant> variants,
+    const syntax::DeriveInput& input, pm::Span<const syntax::Variant> variants,
     const tok::TokenStream& crate_path);
 
 }  // namespace pm::traits

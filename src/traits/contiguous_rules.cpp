@@ -22,7 +22,7 @@ Result<ImplItems> Contiguous::trait_impl(const DeriveInput& input,
   PM_TRY(const Representation rep, get_repr(input.attrs));
   const pm::Opt<IntegerRepr> int_repr = rep.repr.as_integer();
   if (!int_repr) return Error::call_site("Contiguous requires the enum to be #[repr(Int)]");
-  PM_TRY(const std::span<const syntax::Variant> variants, get_enum_variants(input));
+  PM_TRY(const pm::Span<const syntax::Variant> variants, get_enum_variants(input));
   if (enum_has_fields(variants)) {
     return Error::spanning(input.tokens.range(), "Only fieldless enums are supported");
   }

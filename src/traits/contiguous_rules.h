@@ -7,10 +7,10 @@
 // emits anything.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "base/opt.h"
+#include "base/span.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"

@@ -7,17 +7,17 @@
 //
 //   struct Pod : Derivable {
 //     static Result<TokenStream> ident(const DeriveInput&, const TokenStream& crate_path);
-//     static Status check_attributes(const DeriveInput&, std::span<const Attribute>);
+//     static Status check_attributes(const DeriveInput&, pm::Span<const Attribute>);
 //     static Result<TokenStream> asserts(const DeriveInput&, const TokenStream& crate_path);
 //   };
 //
 // Every rule set defines `ident`; there is no default for it.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "base/opt.h"
+#include "base/span.h"
 #include "base/vec.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
@@ -51,7 +51,7 @@ struct Derivable {
   // The item's body is read from the derive input (kind, fields, variants);
   // the attributes are the item's own, in source order.
   static syntax::Status check_attributes(const syntax::DeriveInput& /*input*/,
-                                         std::span<const syntax::Attribute> /*attrs*/) {
+                                         pm::Span<const syntax::Attribute> /*attrs*/) {
     return syntax::ok_status();
   }
 

@@ -32,11 +32,11 @@ Result<const syntax::Fields*> get_struct_fields(const syntax::DeriveInput& input
   return &input.fields;
 }
 
-Result<std::span<const syntax::Variant>> get_enum_variants(const syntax::DeriveInput& input) {
+Result<pm::Span<const syntax::Variant>> get_enum_variants(const syntax::DeriveInput& input) {
   if (input.kind != DataKind::Enum) {
     return Error::call_site("deriving this trait is only supported for enums");
   }
-  return std::span<const syntax::Variant>(input.variants);
+  return pm::Span<const syntax::Variant>(input.variants);
 }
 
 namespace {
@@ -111,7 +111,7 @@ SelfReplaced::SelfReplaced(tok::TokenRange tokens, const SelfType& self_type) : 
   }
 }
 
-bool enum_has_fields(std::span<const syntax::Variant> variants) {
+bool enum_has_fields(pm::Span<const syntax::Variant> variants) {
   for (const syntax::Variant& v : variants) {
     if (v.fields.kind != syntax::FieldsKind::Unit) return true;
   }
@@ -156,7 +156,7 @@ pm::Opt<Result<VariantDiscriminantIterator::Item>> VariantDiscriminantIterator::
   return Result<Item>(Item{previous_, &v});
 }
 
-Result<DiscriminantRange> discriminant_range(std::span<const syntax::Variant> variants) {
+Result<DiscriminantRange> discriminant_range(pm::Span<const syntax::Variant> variants) {
   DiscriminantRange r;
   VariantDiscriminantIterator it(variants);
   while (pm::Opt<Result<VariantDiscriminantIterator::Item>> next = it.next()) {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 
 #include "base/opt.h"
+#include "base/span.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -32,8 +32,7 @@ syntax::Result<const syntax::Fields*> get_struct_fields(const syntax::DeriveInpu
 
 // The enum's variants in declaration order; "deriving this trait is only
 // supported for enums" at the call site for a struct or a union.
-syntax::Result<std::span<const syntax::Variant>> get_enum_variants(
-    const syntax::DeriveInput& input);
+syntax::Result<pm::Span<const syntax::Variant>> get_enum_variants(const syntax::DeriveInput& input);
 
 // The field types, in declaration order (empty for a unit or empty list),
 // borrowed from the field list.
@@ -105,7 +104,7 @@ class SelfReplaced {
 };
 
 // Whether some variant has a named or tuple field list, even an empty one.
-bool enum_has_fields(std::span<const syntax::Variant> variants);
+bool enum_has_fields(pm::Span<const syntax::Variant> variants);
 
 // The value of one discriminant expression: an integer literal (any base,
 // separators and suffix; a macro-made literal may carry its own minus sign), a
@@ -127,7 +126,7 @@ class VariantDiscriminantIterator {
     const syntax::Variant* variant;
   };
 
-  explicit VariantDiscriminantIterator(std::span<const syntax::Variant> variants)
+  explicit VariantDiscriminantIterator(pm::Span<const syntax::Variant> variants)
       : it_(variants.begin()), end_(variants.end()) {}
 
   // nullopt when the variants are exhausted.
@@ -136,8 +135,8 @@ class VariantDiscriminantIterator {
   [[nodiscard]] i128 previous_value() const { return previous_; }
 
  private:
-  std::span<const syntax::Variant>::iterator it_;
-  std::span<const syntax::Variant>::iterator end_;
+  pm::Span<const syntax::Variant>::iterator it_;
+  pm::Span<const syntax::Variant>::iterator end_;
   i128 previous_ = -1;
 };
 
@@ -163,6 +162,6 @@ struct DiscriminantRange {
   i128 count = 0;
 };
 // The first discriminant error ends the walk.
-syntax::Result<DiscriminantRange> discriminant_range(std::span<const syntax::Variant> variants);
+syntax::Result<DiscriminantRange> discriminant_range(pm::Span<const syntax::Variant> variants);
 
 }  // namespace pm::traits

@@ -64,7 +64,7 @@ Result<TokenStream> Pod::ident(const DeriveInput& /*input*/, const TokenStream& 
 }
 
 Status Pod::check_attributes(const DeriveInput& /*input*/,
-                             std::span<const syntax::Attribute> attrs) {
+                             pm::Span<const syntax::Attribute> attrs) {
   PM_TRY(const Representation rep, get_repr(attrs));
   if (rep.repr.kind == Kind::C || rep.repr.kind == Kind::Transparent) return syntax::ok_status();
   return Error::call_site("Pod requires the type to be #[repr(C)] or #[repr(transparent)]");
@@ -91,7 +91,7 @@ Result<TokenStream> NoUninit::ident(const DeriveInput& /*input*/, const TokenStr
 }
 
 Status NoUninit::check_attributes(const DeriveInput& input,
-                                  std::span<const syntax::Attribute> attrs) {
+                                  pm::Span<const syntax::Attribute> attrs) {
   PM_TRY(const Representation rep, get_repr(attrs));
   const Kind kind = rep.repr.kind;
   switch (input.kind) {

@@ -8,10 +8,10 @@
 // the trait.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "base/opt.h"
+#include "base/span.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -25,7 +25,7 @@ struct Pod : Derivable {
                                                 const tok::TokenStream& crate_path);
   // `repr(C)` or `repr(transparent)`, for any kind of item.
   static syntax::Status check_attributes(const syntax::DeriveInput& input,
-                                         std::span<const syntax::Attribute> attrs);
+                                         pm::Span<const syntax::Attribute> attrs);
   // Structs only: the padding assertion (unless completely packed), then one
   // field-trait check per field.
   static syntax::Result<tok::TokenStream> asserts(const syntax::DeriveInput& input,
@@ -39,7 +39,7 @@ struct NoUninit : Derivable {
   // fields: any explicit representation. Fieldless enums: `repr(C)` or an
   // integer. Unions never.
   static syntax::Status check_attributes(const syntax::DeriveInput& input,
-                                         std::span<const syntax::Attribute> attrs);
+                                         pm::Span<const syntax::Attribute> attrs);
   // Structs as for Pod; an enum with fields gets one anonymous constant that
   // declares the discriminant companion enum beside the per-variant padding
   // assertions that measure it; a fieldless enum needs nothing.

@@ -152,7 +152,7 @@ Result<Representation> parse_repr_attribute(const syntax::Attribute& attr) {
   syntax::unreachable();
 }
 
-Result<Representation> get_repr(std::span<const syntax::Attribute> attrs) {
+Result<Representation> get_repr(pm::Span<const syntax::Attribute> attrs) {
   Representation acc;
   for (const syntax::Attribute& attr : attrs) {
     if (!attr.is("repr")) continue;

@@ -7,10 +7,10 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "base/opt.h"
+#include "base/span.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "syntax/parse_stream.h"
@@ -103,7 +103,7 @@ syntax::Result<Representation> parse_repr_attribute(const syntax::Attribute& att
 
 // Every `repr` attribute of the item, in source order, merged; the first
 // grammar or merge error ends the read.
-syntax::Result<Representation> get_repr(std::span<const syntax::Attribute> attrs);
+syntax::Result<Representation> get_repr(pm::Span<const syntax::Attribute> attrs);
 
 // Appends `#[repr(«items»)]` with every token at the call site; reading it
 // back gives the same value. The default prints as `#[repr()]`.

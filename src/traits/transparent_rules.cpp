@@ -30,7 +30,7 @@ pm::Opt<TokenRange> get_wrapped_type_from_stream(TokenRange tokens) {
   return *ty;
 }
 
-pm::Opt<TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute> attrs,
+pm::Opt<TokenRange> get_type_from_simple_attr(pm::Span<const syntax::Attribute> attrs,
                                               std::string_view name) {
   for (const syntax::Attribute& attr : attrs) {
     if (attr.meta != syntax::Attribute::Meta::List || !attr.is(name)) continue;
@@ -39,7 +39,7 @@ pm::Opt<TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute>
   return pm::none;
 }
 
-pm::Opt<WrappedType> TransparentWrapper::get_wrapped_type(std::span<const syntax::Attribute> attrs,
+pm::Opt<WrappedType> TransparentWrapper::get_wrapped_type(pm::Span<const syntax::Attribute> attrs,
                                                           const syntax::Fields& fields) {
   if (pm::Opt<TokenRange> ty = get_type_from_simple_attr(attrs, "transparent")) {
     return WrappedType{*ty, true};
@@ -69,7 +69,7 @@ Result<TokenStream> TransparentWrapper::ident(const DeriveInput& input,
 }
 
 Status TransparentWrapper::check_attributes(const DeriveInput& /*input*/,
-                                            std::span<const syntax::Attribute> attrs) {
+                                            pm::Span<const syntax::Attribute> attrs) {
   PM_TRY(const Representation rep, get_repr(attrs));
   if (rep.repr.kind == Repr::Kind::Transparent) return syntax::ok_status();
   return Error::call_site("TransparentWrapper requires the struct to be #[repr(transparent)]");

@@ -7,10 +7,10 @@
 // match would let a struct claim to wrap a type it does not hold.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "base/opt.h"
+#include "base/span.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -29,7 +29,7 @@ struct WrappedType {
 
 // The first attribute `#[name(...)]` (any delimiter) whose arguments read as
 // one type; attributes that give none are skipped without an error.
-pm::Opt<tok::TokenRange> get_type_from_simple_attr(std::span<const syntax::Attribute> attrs,
+pm::Opt<tok::TokenRange> get_type_from_simple_attr(pm::Span<const syntax::Attribute> attrs,
                                                    std::string_view name);
 
 // One type, looking through delimiter groups that hold nothing else: `(u16)`,
@@ -40,7 +40,7 @@ pm::Opt<tok::TokenRange> get_wrapped_type_from_stream(tok::TokenRange tokens);
 struct TransparentWrapper : Derivable {
   // The attribute's type, else the type of the only field; nothing for zero or
   // several fields without an attribute that gives a type.
-  static pm::Opt<WrappedType> get_wrapped_type(std::span<const syntax::Attribute> attrs,
+  static pm::Opt<WrappedType> get_wrapped_type(pm::Span<const syntax::Attribute> attrs,
                                                const syntax::Fields& fields);
 
   // `«crate path»::TransparentWrapper<«wrapped type»>`.
@@ -48,7 +48,7 @@ struct TransparentWrapper : Derivable {
                                                 const tok::TokenStream& crate_path);
   // Only `#[repr(transparent)]` (with any packed/align) is accepted.
   static syntax::Status check_attributes(const syntax::DeriveInput& input,
-                                         std::span<const syntax::Attribute> attrs);
+                                         pm::Span<const syntax::Attribute> attrs);
   // Exactly one field of the wrapped type; every other field must be
   // zero-sized, align 1 and Zeroable, which only the compiler can prove.
   static syntax::Result<tok::TokenStream> asserts(const syntax::DeriveInput& input,

@@ -28,7 +28,7 @@ FieldList field_pointers(const syntax::Fields& fields) {
 
 }  // namespace
 
-Result<const syntax::Variant*> get_zero_variant(std::span<const syntax::Variant> variants) {
+Result<const syntax::Variant*> get_zero_variant(pm::Span<const syntax::Variant> variants) {
   VariantDiscriminantIterator it(variants);
   while (pm::Opt<Result<VariantDiscriminantIterator::Item>> item = it.next()) {
     if (!item->ok()) return std::move(*item).error();
@@ -44,7 +44,7 @@ Result<TokenStream> Zeroable::ident(const DeriveInput& /*input*/, const TokenStr
 }
 
 Status Zeroable::check_attributes(const DeriveInput& input,
-                                  std::span<const syntax::Attribute> attrs) {
+                                  pm::Span<const syntax::Attribute> attrs) {
   // Read for every kind of item, so a malformed repr never goes unreported.
   PM_TRY(const Representation rep, get_repr(attrs));
   if (input.kind != DataKind::Enum) return syntax::ok_status();

@@ -6,10 +6,10 @@
 // parameters; the generated field-trait checks prove the rest.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "base/opt.h"
+#include "base/span.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -21,7 +21,7 @@ namespace pm::traits {
 // The first variant, in declaration order, whose discriminant is 0; nullptr
 // when there is none; the error of an unevaluable discriminant met on the
 // way. Variants after the zero variant are not evaluated.
-syntax::Result<const syntax::Variant*> get_zero_variant(std::span<const syntax::Variant> variants);
+syntax::Result<const syntax::Variant*> get_zero_variant(pm::Span<const syntax::Variant> variants);
 
 struct Zeroable : Derivable {
   static syntax::Result<tok::TokenStream> ident(const syntax::DeriveInput& input,
@@ -29,7 +29,7 @@ struct Zeroable : Derivable {
   // Any representation for structs and unions (though a malformed one is
   // still reported); enums need `repr(C)` and/or an integer.
   static syntax::Status check_attributes(const syntax::DeriveInput& input,
-                                         std::span<const syntax::Attribute> attrs);
+                                         pm::Span<const syntax::Attribute> attrs);
   // Field-trait checks for every field of a struct, for the zero variant's
   // fields of an enum, and none for a union.
   static syntax::Result<tok::TokenStream> asserts(const syntax::DeriveInput& input,

@@ -302,7 +302,7 @@ struct Probe : traits::Derivable {
     return path;
   }
   static syntax::Status check_attributes(const DeriveInput&,
-                                         std::span<const syntax::Attribute> attrs) {
+                                         pm::Span<const syntax::Attribute> attrs) {
     for (const syntax::Attribute& a : attrs) {
       if (a.is("fail_check")) return Error::spanning(a.path, "check failed");
     }

@@ -204,12 +204,12 @@ TEST(Fields, Access) {
               "error(deriving this trait is only supported for structs @ <call site>)");
   }
 
-  Result<std::span<const syntax::Variant>> ev = get_enum_variants(*en.input);
+  Result<pm::Span<const syntax::Variant>> ev = get_enum_variants(*en.input);
   ASSERT_TRUE(ev.ok());
   EXPECT_EQ(ev->size(), 3u);
   EXPECT_EQ(ev->data(), vs.data());
   for (const Parsed* p : {&named, &un}) {
-    Result<std::span<const syntax::Variant>> r = get_enum_variants(*p->input);
+    Result<pm::Span<const syntax::Variant>> r = get_enum_variants(*p->input);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(p->error_text(r.error()),
               "error(deriving this trait is only supported for enums @ <call site>)");
