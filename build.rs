@@ -16,13 +16,21 @@ use std::process::{Child, Command, Stdio};
 // Cargo builds proc-macro crates at opt-level 0 in every profile, but the core
 // then runs unoptimised on every derive of every dependent crate, at every
 // rebuild of that crate, so it is optimised, at the level that buys the most
-// per second of its compile. Measured with tools/bench-expansion.sh and the
-// core compiled as one unit (bench/README.md): with g++ 12 a derive costs the
-// compiler 321k instructions beyond the floor at -O0, 154k at -O1 and 147k
-// at -O2, for 1.8, 3.2 and 5.6 s of CPU; -Os takes 4.4 s. With clang++ 14,
-// -Os compiles in 3.8 s against -O1's 4.6 (its inliner does less), for 152k.
-const GCC_OPT_FLAG: &str = "-O1";
-const CLANG_OPT_FLAG: &str = "-Os";
+// per second of its compile. Measured with tools/bench-expansion.sh
+// (bench/README.md): with g++ 12 a derive costs the compiler 321k
+// instructions beyond the floor with the whole core at -O0, 154k at -O1, 147k
+// at -O2 and 170k at -Og, for 1.8, 3.0, 5.6 and 2.2 s of CPU as one unit.
+// Most of what -Og loses is in the few layers that every token passes through
+// (the value types, the token buffer, the quote replay and the C ABI): with
+// those at -O1 and the rest at -Og a derive costs 157k, for 2.6 s of CPU.
+// With clang++ 14, -Os compiles the whole core in 3.8 s against -O1's 4.6
+// (its inliner does less), for 152k.
+const GCC_HOT_OPT: &str = "-O1";
+const GCC_COLD_OPT: &str = "-Og";
+const CLANG_OPT: &str = "-Os";
+
+/// The layers compiled at the hot level: their files form units of their own.
+const HOT_DIRS: [&str; 4] = ["src/base/", "src/token/", "src/quote/", "src/abi/"];
 
 // At most this many compiler processes, however many jobs cargo offers
 // (PM_CORE_UNITS overrides it, for measuring).
@@ -140,6 +148,22 @@ fn split_units(root: &Path, sources: &[String], parts: usize) -> Vec<usize> {
     ends
 }
 
+/// Appends `files`, split into `parts` units of about equal cost, at `level`.
+fn add_units(units: &mut Vec<Unit>, root: &Path, files: Vec<String>, parts: usize, level: &str) {
+    if files.is_empty() {
+        return;
+    }
+    let parts = parts.min(files.len()).max(1);
+    let mut begin = 0;
+    for end in split_units(root, &files, parts) {
+        units.push(Unit {
+            files: files[begin..end].to_vec(),
+            level: level.to_string(),
+        });
+        begin = end;
+    }
+}
+
 /// Whether the report says that the compiler itself is missing or too old,
 /// rather than that a source file has an error.
 fn unusable_compiler(report: &str) -> bool {
@@ -171,20 +195,32 @@ struct Compiler<'a> {
     /// The program and any words that `CXX` gives before the flags
     /// (`CXX="ccache g++"`).
     cxx: &'a [String],
-    /// The include directory, `-fPIC`, the level, the flags of src/flags.txt
-    /// and, last so that they override ours, `CXXFLAGS`.
+    /// The include directory and `-fPIC`; the level goes after them.
     args: Vec<String>,
+    /// The flags of src/flags.txt and, last so that they override ours (the
+    /// level too), `CXXFLAGS`.
+    late_args: Vec<String>,
+}
+
+/// Files compiled together, as one unity file or, if that fails, in pieces.
+struct Unit {
+    files: Vec<String>,
+    level: String,
 }
 
 impl Compiler<'_> {
-    /// Starts compiling one file, with its report captured.
-    fn start(&self, source: &Path, object: &Path) -> Result<Child, String> {
+    /// Starts compiling one file at `level`, with its report captured.
+    fn start(&self, source: &Path, object: &Path, level: &str) -> Result<Child, String> {
         let mut command = Command::new(&self.cxx[0]);
         for w in &self.cxx[1..] {
             command.arg(w);
         }
         command.arg("-c").arg(source).arg("-o").arg(object);
         for a in &self.args {
+            command.arg(a);
+        }
+        command.arg(level);
+        for a in &self.late_args {
             command.arg(a);
         }
         command.stdout(Stdio::piped()).stderr(Stdio::piped());
@@ -233,6 +269,7 @@ impl Compiler<'_> {
     fn unit(
         &self,
         files: &[String],
+        level: &str,
         tag: &str,
         built: &mut Vec<PathBuf>,
         errors: &mut Vec<String>,
@@ -241,13 +278,13 @@ impl Compiler<'_> {
             Ok(paths) => paths,
             Err(e) => return errors.push(e),
         };
-        let done = match self.start(&source, &object) {
+        let done = match self.start(&source, &object, level) {
             Ok(child) => self.finish(child, &source),
             Err(report) => Err(report),
         };
         match done {
             Ok(()) => built.push(object),
-            Err(report) => self.failed(files, tag, report, built, errors),
+            Err(report) => self.failed(files, level, tag, report, built, errors),
         }
     }
 
@@ -258,6 +295,7 @@ impl Compiler<'_> {
     fn failed(
         &self,
         files: &[String],
+        level: &str,
         tag: &str,
         report: String,
         built: &mut Vec<PathBuf>,
@@ -284,7 +322,7 @@ impl Compiler<'_> {
         starts.push(files.len());
         for n in 0..starts.len() - 1 {
             let piece = &files[starts[n]..starts[n + 1]];
-            self.unit(piece, &format!("{}_{}", tag, n), built, errors);
+            self.unit(piece, level, &format!("{}_{}", tag, n), built, errors);
         }
     }
 }
@@ -310,28 +348,30 @@ fn main() {
     println!("cargo:rerun-if-env-changed=CXXFLAGS");
     // For measuring the trade-off of the levels without editing this file.
     println!("cargo:rerun-if-env-changed=PM_CORE_OPT");
-    let opt = match env::var("PM_CORE_OPT") {
-        Ok(level) => level,
-        Err(_) if compiler_version(&cxx).contains("clang") => String::from(CLANG_OPT_FLAG),
-        Err(_) => String::from(GCC_OPT_FLAG),
+    let (hot_level, cold_level) = match env::var("PM_CORE_OPT") {
+        Ok(level) => (level.clone(), level),
+        Err(_) if compiler_version(&cxx).contains("clang") => {
+            (String::from(CLANG_OPT), String::from(CLANG_OPT))
+        }
+        Err(_) => (String::from(GCC_HOT_OPT), String::from(GCC_COLD_OPT)),
     };
     // Every file of the core, the two lists among them.
     watch_tree(&root.join("src"));
 
     let sources = read_list(&root, "src/sources.txt");
-    let mut args = vec![
+    let args = vec![
         String::from("-I"),
         root.join("src").display().to_string(),
         String::from("-fPIC"),
-        opt,
     ];
-    args.append(&mut read_list(&root, "src/flags.txt"));
-    args.append(&mut words("CXXFLAGS"));
+    let mut late_args = read_list(&root, "src/flags.txt");
+    late_args.append(&mut words("CXXFLAGS"));
     let compiler = Compiler {
         root: &root,
         out_dir: &out_dir,
         cxx: &cxx,
         args,
+        late_args,
     };
 
     // The files are compiled as a few unity units (each includes a run of the
@@ -343,47 +383,81 @@ fn main() {
     // is then reported for its own file.
     println!("cargo:rerun-if-env-changed=PM_CORE_UNITS");
     let max_units = env_number("PM_CORE_UNITS").unwrap_or(MAX_UNITS);
-    let parts = jobs.min(max_units).min(sources.len()).max(1);
-    let ends = split_units(&root, &sources, parts);
-    let mut units = Vec::new();
-    let mut begin = 0;
-    for end in ends {
-        units.push(&sources[begin..end]);
-        begin = end;
+    let slots = jobs.min(max_units).max(1);
+    let mut hot = Vec::new();
+    let mut cold = Vec::new();
+    for s in sources {
+        if hot_level != cold_level && HOT_DIRS.iter().any(|d| s.starts_with(d)) {
+            hot.push(s);
+        } else {
+            cold.push(s);
+        }
     }
-    // Every unit's compiler runs at once (there are no more of them than
-    // jobs); a unit that fails is retried in pieces, one at a time.
-    let mut started = Vec::new();
-    for (i, files) in units.iter().enumerate() {
-        let job = match compiler.unit_paths(files, &i.to_string()) {
-            Ok((source, object)) => match compiler.start(&source, &object) {
-                Ok(child) => Ok((source, object, child)),
+    // The hot files compile in a fraction of the time of the rest, so they
+    // are one unit and the cold files share the other slots, two units at
+    // least when there are two jobs: then the hot unit runs after them.
+    let cold_parts = if hot.is_empty() {
+        slots
+    } else {
+        (slots - 1).max(slots.min(2))
+    };
+    // In the order their objects go into the archive: the hot unit first, so
+    // that where both levels emit the same inline function, the linker (which
+    // keeps the first copy it loads) keeps the hot one.
+    let mut units: Vec<Unit> = Vec::new();
+    add_units(&mut units, &root, hot, 1, &hot_level);
+    add_units(&mut units, &root, cold, cold_parts, &cold_level);
+
+    // At most `slots` compilers at once, the cold units first; a unit that
+    // fails is retried in pieces, one at a time.
+    let mut built: Vec<Vec<PathBuf>> = Vec::new();
+    for _ in &units {
+        built.push(Vec::new());
+    }
+    let mut failures: Vec<String> = Vec::new();
+    let mut next = units.len();
+    while next > 0 {
+        let wave_end = next;
+        let mut started = Vec::new();
+        while next > 0 && started.len() < slots {
+            next -= 1;
+            let job = match compiler.unit_paths(&units[next].files, &next.to_string()) {
+                Ok((source, object)) => {
+                    match compiler.start(&source, &object, &units[next].level) {
+                        Ok(child) => Ok((source, object, child)),
+                        Err(report) => Err(report),
+                    }
+                }
                 Err(report) => Err(report),
-            },
-            Err(report) => Err(report),
-        };
-        started.push(job);
+            };
+            started.push(job);
+        }
+        let mut i = wave_end;
+        for job in started {
+            i -= 1;
+            let done = match job {
+                Ok((source, object, child)) => match compiler.finish(child, &source) {
+                    Ok(()) => Ok(object),
+                    Err(report) => Err(report),
+                },
+                Err(report) => Err(report),
+            };
+            match done {
+                Ok(object) => built[i].push(object),
+                Err(report) => compiler.failed(
+                    &units[i].files,
+                    &units[i].level,
+                    &i.to_string(),
+                    report,
+                    &mut built[i],
+                    &mut failures,
+                ),
+            }
+        }
     }
     let mut objects: Vec<PathBuf> = Vec::new();
-    let mut failures: Vec<String> = Vec::new();
-    for (i, job) in started.into_iter().enumerate() {
-        let done = match job {
-            Ok((source, object, child)) => match compiler.finish(child, &source) {
-                Ok(()) => Ok(object),
-                Err(report) => Err(report),
-            },
-            Err(report) => Err(report),
-        };
-        match done {
-            Ok(object) => objects.push(object),
-            Err(report) => compiler.failed(
-                units[i],
-                &i.to_string(),
-                report,
-                &mut objects,
-                &mut failures,
-            ),
-        }
+    for mut list in built {
+        objects.append(&mut list);
     }
     for report in &failures {
         if !unusable_compiler(report) {
