@@ -37,7 +37,7 @@ void run(benchmark::State& state, DeriveId id, const std::string& text) {
   }
   // A run that reports an error measures the wrong path.
   const pm::Str first = pm::tok::render(pm::lib::expand(id, r.tokens).range());
-  if (first.view().find("compile_error") != std::string_view::npos) {
+  if (first.view().find("compile_error") != pm::StrView::npos) {
     state.SkipWithError(first.c_str());
     return;
   }

@@ -1,12 +1,12 @@
 #include "abi/abi.h"
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
-#include <limits>
-#include <string_view>
 #include <utility>
 
 #include "base/str.h"
+#include "base/str_view.h"
 #include "base/vec.h"
 #include "lib/entries.h"
 #include "syntax/error.h"
@@ -34,7 +34,7 @@ struct Output {
 
 pm::tok::TokenStream read_input(const pm_token* in, std::size_t count, const char* pool,
                                 std::size_t pool_len) {
-  if (count > std::numeric_limits<std::uint32_t>::max()) bad_input("too many tokens");
+  if (count > UINT32_MAX) bad_input("too many tokens");
   if (count != 0 && in == nullptr) bad_input("null token array");
   if (pool_len != 0 && pool == nullptr) bad_input("null string pool");
   pm::Vec<Token> toks(count);
@@ -71,7 +71,7 @@ pm::tok::TokenStream read_input(const pm_token* in, std::size_t count, const cha
         if (r.text_off > pool_len || r.text_len > pool_len - r.text_off) bad_input("text range");
         t.kind = r.kind == PM_KIND_IDENT ? Kind::Ident : Kind::Literal;
         t.raw = r.kind == PM_KIND_IDENT && r.raw != 0;
-        t.text = std::string_view(pool + r.text_off, r.text_len);
+        t.text = pm::StrView(pool + r.text_off, r.text_len);
         break;
       default:
         bad_input("token kind");
@@ -97,7 +97,7 @@ bool same_as_input(const Token& t, const pm_token* in, std::size_t count, const 
       if ((r.raw != 0) != t.raw) return false;
       [[fallthrough]];
     case Kind::Literal:
-      return t.text == std::string_view(pool + r.text_off, r.text_len);
+      return t.text == pm::StrView(pool + r.text_off, r.text_len);
   }
   return false;
 }
@@ -106,7 +106,7 @@ void write_output(const pm::tok::TokenStream& ts, const pm_token* in, std::size_
                   const char* pool, Output& out) {
   const pm::Vec<Token>& toks = ts.tokens();
   const std::size_t n = toks.size();
-  if (n > std::numeric_limits<std::uint32_t>::max()) {
+  if (n > UINT32_MAX) {
     throw pm::syntax::InternalError{"internal error: output too large"};
   }
   // run[i]: how many records from i on are unchanged copies of consecutive
@@ -124,7 +124,7 @@ void write_output(const pm::tok::TokenStream& ts, const pm_token* in, std::size_
   for (const Token& t : toks) {
     if (t.kind == Kind::Ident || t.kind == Kind::Literal) text_total += t.text.size();
   }
-  if (text_total > std::numeric_limits<std::uint32_t>::max()) {
+  if (text_total > UINT32_MAX) {
     throw pm::syntax::InternalError{"internal error: output too large"};
   }
   out.pool.reserve(text_total);

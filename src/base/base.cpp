@@ -46,7 +46,7 @@ std::size_t str_grown(std::size_t cap, std::size_t need) {
 
 void Str::grow(std::size_t extra) { regrow(str_grown(cap_, n_ + extra)); }
 
-Str& Str::append(std::string_view s) {
+Str& Str::append(pm::StrView s) {
   const std::size_t k = s.size();
   if (k == 0) return *this;
   if (k > cap_ - n_) {
@@ -76,12 +76,12 @@ Str& Str::append(std::size_t n, char c) {
   return *this;
 }
 
-Str concat(std::initializer_list<std::string_view> parts) {
+Str concat(std::initializer_list<pm::StrView> parts) {
   std::size_t n = 0;
-  for (std::string_view p : parts) n += p.size();
+  for (pm::StrView p : parts) n += p.size();
   Str s;
   s.reserve(n);
-  for (std::string_view p : parts) s.append(p);
+  for (pm::StrView p : parts) s.append(p);
   return s;
 }
 

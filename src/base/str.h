@@ -8,15 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <string_view>
+
+#include "base/str_view.h"
 
 namespace pm {
 
 class Str {
  public:
   Str() noexcept = default;
-  Str(const char* s) : Str(std::string_view(s)) {}  // NOLINT: implicit, as messages are literals
-  explicit Str(std::string_view s) { append(s); }
+  Str(const char* s) : Str(pm::StrView(s)) {}  // NOLINT: implicit, as messages are literals
+  explicit Str(pm::StrView s) { append(s); }
   Str(const Str& o) : Str(o.view()) {}
   Str(Str&& o) noexcept : p_(o.p_), n_(o.n_), cap_(o.cap_) {
     o.p_ = nullptr;
@@ -46,8 +47,14 @@ class Str {
   [[nodiscard]] bool empty() const { return n_ == 0; }
   [[nodiscard]] const char* data() const { return p_ != nullptr ? p_ : ""; }
   [[nodiscard]] const char* c_str() const { return data(); }
-  [[nodiscard]] std::string_view view() const { return {data(), n_}; }
-  operator std::string_view() const { return view(); }  // NOLINT: implicit by design
+  [[nodiscard]] pm::StrView view() const { return {data(), n_}; }
+  operator pm::StrView() const { return view(); }  // NOLINT: implicit by design
+  // To any string type made from a pointer and a count, such as a test's
+  // std::string.
+  template <class S, class = decltype(S(static_cast<const char*>(nullptr), std::size_t{}))>
+  explicit operator S() const {
+    return S(data(), n_);
+  }
 
   void reserve(std::size_t n) {
     if (n > cap_) regrow(n);
@@ -62,17 +69,17 @@ class Str {
     p_[n_] = '\0';
   }
   // `s` may point into this string.
-  Str& append(std::string_view s);
+  Str& append(pm::StrView s);
   // `n` copies of `c`.
   Str& append(std::size_t n, char c);
   Str& operator+=(char c) {
     push_back(c);
     return *this;
   }
-  Str& operator+=(std::string_view s) { return append(s); }
+  Str& operator+=(pm::StrView s) { return append(s); }
 
   friend bool operator==(const Str& a, const Str& b) { return a.view() == b.view(); }
-  friend bool operator==(const Str& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const Str& a, pm::StrView b) { return a.view() == b; }
   friend bool operator==(const Str& a, const char* b) { return a.view() == b; }
 
  private:
@@ -87,7 +94,7 @@ class Str {
 };
 
 // The pieces joined, in one allocation.
-Str concat(std::initializer_list<std::string_view> parts);
+Str concat(std::initializer_list<pm::StrView> parts);
 
 // Appends `v` in decimal, left-padded with zeros to `width` digits.
 void append_decimal(Str& out, std::uint64_t v, std::size_t width = 0);

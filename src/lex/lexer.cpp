@@ -1,6 +1,6 @@
 #include "lex/lexer.h"
 
-#include <limits>
+#include <cstdint>
 #include <utility>
 
 #include "base/str.h"
@@ -24,7 +24,7 @@ struct Decoded {
 };
 
 // Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF.
-Decoded decode(std::string_view s, std::size_t i) {
+Decoded decode(pm::StrView s, std::size_t i) {
   auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) return {b0, 1};
   std::size_t len = 0;
@@ -55,7 +55,7 @@ bool ident_start(char32_t c) { return c == '_' || is_xid_start(c); }
 
 // The characters that make up Punct tokens.
 bool is_punct_char(char c) {
-  return c != '\0' && std::string_view("=<>!~+-*/%^&|@.,;:#$?'").find(c) != std::string_view::npos;
+  return c != '\0' && pm::StrView("=<>!~+-*/%^&|@.,;:#$?'").find(c) != pm::StrView::npos;
 }
 
 // Pattern_White_Space beyond ASCII.
@@ -65,7 +65,7 @@ bool is_unicode_space(char32_t c) {
 
 // The fewest `#` that let a raw string hold `s`: one more than the longest run
 // of `#` after a `"`.
-std::size_t raw_hashes(std::string_view s) {
+std::size_t raw_hashes(pm::StrView s) {
   std::size_t best = 0;
   std::size_t run = 0;
   for (char c : s) {
@@ -83,7 +83,7 @@ std::size_t raw_hashes(std::string_view s) {
 
 class Lexer {
  public:
-  Lexer(std::string_view input, SpanTable* table, SpanId span) : table_(table), span_(span) {
+  Lexer(pm::StrView input, SpanTable* table, SpanId span) : table_(table), span_(span) {
     tok::SharedText copy = tok::share_text(input);
     s_ = copy.text;
     proto_.keep = std::move(copy.keep);
@@ -91,7 +91,7 @@ class Lexer {
 
   LexResult run() {
     LexResult r;
-    if (s_.size() > std::numeric_limits<std::int32_t>::max()) {
+    if (s_.size() > static_cast<std::size_t>(INT32_MAX)) {
       fail("input too large", 0);
     } else if (lex_all()) {
       r.ok = true;
@@ -112,7 +112,7 @@ class Lexer {
     char closer;
   };
 
-  std::string_view s_;
+  pm::StrView s_;
   SpanTable* table_;
   SpanId span_;
   std::size_t i_ = 0;
@@ -320,7 +320,7 @@ class Lexer {
   bool raw_ident() {
     const std::size_t b = i_;
     std::size_t e = eat_ident(b + 2 + decode(s_, b + 2).len);
-    std::string_view name = s_.substr(b + 2, e - b - 2);
+    pm::StrView name = s_.substr(b + 2, e - b - 2);
     if (name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self") {
       return fail("this identifier cannot be a raw identifier", b);
     }
@@ -353,8 +353,8 @@ class Lexer {
       }
       std::size_t e = escape_end(p, prefix == 'b');
       // A C string takes both `\x80` and `\u{..}`.
-      if (e == std::string_view::npos && prefix == 'c') e = escape_end(p, next == 'x');
-      if (e == std::string_view::npos) return fail("invalid escape in string literal", b);
+      if (e == pm::StrView::npos && prefix == 'c') e = escape_end(p, next == 'x');
+      if (e == pm::StrView::npos) return fail("invalid escape in string literal", b);
       p = e;
     }
     emit_literal(b, eat_suffix(p + 1));
@@ -370,7 +370,7 @@ class Lexer {
     std::size_t from = p + 1;
     for (;;) {
       std::size_t q = s_.find('"', from);
-      if (q == std::string_view::npos) return fail("unterminated raw string", b);
+      if (q == pm::StrView::npos) return fail("unterminated raw string", b);
       std::size_t k = 0;
       while (k < hashes && at(q + 1 + k) == '#') ++k;
       if (k == hashes) {
@@ -393,11 +393,11 @@ class Lexer {
       case '"':
         return p + 2;
       case 'x':
-        if (!is_hex(at(p + 2)) || !is_hex(at(p + 3))) return std::string_view::npos;
-        if (!byte && at(p + 2) > '7') return std::string_view::npos;
+        if (!is_hex(at(p + 2)) || !is_hex(at(p + 3))) return pm::StrView::npos;
+        if (!byte && at(p + 2) > '7') return pm::StrView::npos;
         return p + 4;
       case 'u': {
-        if (byte || at(p + 2) != '{') return std::string_view::npos;
+        if (byte || at(p + 2) != '{') return pm::StrView::npos;
         std::size_t q = p + 3;
         std::uint32_t value = 0;
         int digits = 0;
@@ -405,17 +405,17 @@ class Lexer {
           char c = at(q);
           if (c == '}') break;
           if (c == '_' && digits > 0) continue;
-          if (!is_hex(c) || ++digits > 6) return std::string_view::npos;
+          if (!is_hex(c) || ++digits > 6) return pm::StrView::npos;
           value = value * 16 +
                   static_cast<std::uint32_t>(is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
         }
         if (digits == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-          return std::string_view::npos;
+          return pm::StrView::npos;
         }
         return q + 1;
       }
       default:
-        return std::string_view::npos;
+        return pm::StrView::npos;
     }
   }
 
@@ -424,7 +424,7 @@ class Lexer {
     if (p >= s_.size()) return fail("unterminated character literal", b);
     if (s_[p] == '\\') {
       p = escape_end(p, byte);
-      if (p == std::string_view::npos) return fail("invalid escape in character literal", b);
+      if (p == pm::StrView::npos) return fail("invalid escape in character literal", b);
     } else {
       Decoded d = decode(s_, p);
       if (d.cp == kBadUtf8) return fail("invalid UTF-8", p);
@@ -508,7 +508,7 @@ class Lexer {
   bool line_comment() {
     const std::size_t b = i_;
     std::size_t eol = s_.find('\n', b);
-    if (eol == std::string_view::npos) eol = s_.size();
+    if (eol == pm::StrView::npos) eol = s_.size();
     i_ = eol;
     bool inner = at(b + 2) == '!';
     bool outer = at(b + 2) == '/' && at(b + 3) != '/';
@@ -543,9 +543,9 @@ class Lexer {
   // A doc comment becomes the attribute `#[doc = r"..."]` (`#![...]` for an
   // inner one), every token with the comment's span.
   bool doc(std::size_t b, std::size_t e, std::size_t cb, std::size_t ce, bool inner) {
-    std::string_view content = s_.substr(cb, ce - cb);
+    pm::StrView content = s_.substr(cb, ce - cb);
     std::size_t cr = content.find('\r');
-    if (cr != std::string_view::npos) return fail("bare CR not allowed in doc comment", cb + cr);
+    if (cr != pm::StrView::npos) return fail("bare CR not allowed in doc comment", cb + cr);
     SpanId sp = new_span(b, e);
     out_.punct('#', inner ? Spacing::Joint : Spacing::Alone, sp);
     if (inner) out_.punct('!', Spacing::Alone, sp);
@@ -576,21 +576,21 @@ class Lexer {
 
 }  // namespace
 
-std::string_view SpanTable::text(tok::SpanId id, std::string_view src) const {
+pm::StrView SpanTable::text(tok::SpanId id, pm::StrView src) const {
   auto [b, e] = ranges.at(id);
   return src.substr(b, e - b);
 }
 
 namespace {
 // One body for both entries: the lexer is built, run and destroyed in one place.
-[[gnu::noinline]] LexResult run_lexer(std::string_view text, SpanTable* table, tok::SpanId span) {
+[[gnu::noinline]] LexResult run_lexer(pm::StrView text, SpanTable* table, tok::SpanId span) {
   return Lexer(text, table, span).run();
 }
 }  // namespace
 
-LexResult lex(std::string_view text, tok::SpanId span) { return run_lexer(text, nullptr, span); }
+LexResult lex(pm::StrView text, tok::SpanId span) { return run_lexer(text, nullptr, span); }
 
-LexResult lex_with_spans(std::string_view text, SpanTable& table) {
+LexResult lex_with_spans(pm::StrView text, SpanTable& table) {
   return run_lexer(text, &table, tok::kCallSite);
 }
 

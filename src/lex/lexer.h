@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <utility>
 
 #include "base/str.h"
+#include "base/str_view.h"
 #include "base/vec.h"
 #include "token/token.h"
 
@@ -33,7 +33,7 @@ struct LexResult {
 // fewest `#` around the raw string that its text allows.
 // Failures (ok == false) carry a short English reason and the byte offset;
 // callers report their own message.
-LexResult lex(std::string_view text, tok::SpanId span);
+LexResult lex(pm::StrView text, tok::SpanId span);
 
 // For tests: each token gets its own span id, and `ranges[id]` is the byte
 // range [first, second) of the source that it covers (id 0, the call site, is
@@ -42,8 +42,8 @@ LexResult lex(std::string_view text, tok::SpanId span);
 // are appended, so one table can serve several texts.
 struct SpanTable {
   pm::Vec<std::pair<std::uint32_t, std::uint32_t>> ranges{{0, 0}};
-  [[nodiscard]] std::string_view text(tok::SpanId id, std::string_view src) const;
+  [[nodiscard]] pm::StrView text(tok::SpanId id, pm::StrView src) const;
 };
-LexResult lex_with_spans(std::string_view text, SpanTable& table);
+LexResult lex_with_spans(pm::StrView text, SpanTable& table);
 
 }  // namespace pm::lex

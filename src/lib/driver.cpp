@@ -22,7 +22,7 @@ void MarkerRun::keep_item_where(const syntax::DeriveInput& input, bool requires_
 }
 
 syntax::Result<bool> MarkerRun::read_explicit_bounds(const syntax::DeriveInput& input,
-                                                     pm::Opt<std::string_view> attr) {
+                                                     pm::Opt<pm::StrView> attr) {
   if (!attr) return false;
   PM_TRY(explicit_bounds_,
          find_and_parse_helper_attributes(input.attrs, *attr, "bound", parse_where_predicate_list,

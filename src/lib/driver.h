@@ -7,9 +7,8 @@
 // calls.
 #pragma once
 
-#include <string_view>
-
 #include "base/opt.h"
+#include "base/str_view.h"
 #include "base/vec.h"
 #include "lib/helper_attrs.h"
 #include "syntax/ast.h"
@@ -38,7 +37,7 @@ class MarkerRun {
   // least one is present: an attribute with an empty string still switches
   // to perfect derive.
   syntax::Result<bool> read_explicit_bounds(const syntax::DeriveInput& input,
-                                            pm::Opt<std::string_view> attr);
+                                            pm::Opt<pm::StrView> attr);
   syntax::Status add_perfect_derive_bounds(syntax::DeriveInput& input,
                                            const pm::Opt<traits::FieldList>& fields);
   void add_trait_marker(syntax::DeriveInput& input);

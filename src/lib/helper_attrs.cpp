@@ -33,21 +33,18 @@ Result<PredicateList> parse_where_predicate_list(TokenStream tokens, tok::SpanId
 
 namespace detail {
 
-pm::Str format_message(std::string_view name, std::string_view key,
-                       std::string_view example_value) {
+pm::Str format_message(pm::StrView name, pm::StrView key, pm::StrView example_value) {
   return pm::concat({name, " attribute must be `", name, "(", key, " = \"", example_value, "\")`"});
 }
 
-Error invalid_value(std::string_view invalid_value_message, std::string_view detail,
-                    tok::SpanId span) {
+Error invalid_value(pm::StrView invalid_value_message, pm::StrView detail, tok::SpanId span) {
   pm::Str m(invalid_value_message);
   m += ": ";
   m += detail;
   return Error::at_span(span, std::move(m));
 }
 
-Error suffixed_value(std::string_view invalid_value_message, std::string_view suffix,
-                     tok::SpanId span) {
+Error suffixed_value(pm::StrView invalid_value_message, pm::StrView suffix, tok::SpanId span) {
   pm::Str m = "unexpected suffix `";
   m += suffix;
   m += "` on string literal";
@@ -80,9 +77,9 @@ pm::Opt<Entry> parse_single_entry(const Token& list) {
 
 }  // namespace
 
-Result<HelperString> read_helper_string(const Attribute& attr, std::string_view key,
+Result<HelperString> read_helper_string(const Attribute& attr, pm::StrView key,
                                         const pm::Str& format_message,
-                                        std::string_view invalid_value_message) {
+                                        pm::StrView invalid_value_message) {
   if (attr.meta != Attribute::Meta::List) return Error::spanning(attr.path, format_message);
   TokenRange args = attr.args();
   pm::Opt<Entry> entry = parse_single_entry(*attr.list);

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "base/span.h"
 #include "base/str.h"
+#include "base/str_view.h"
 #include "base/vec.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
@@ -47,16 +47,16 @@ namespace detail {
 struct HelperString {
   tok::TokenStream tokens;
   tok::SpanId span = tok::kCallSite;  // the string literal's
-  std::string_view suffix;
+  pm::StrView suffix;
 };
-syntax::Result<HelperString> read_helper_string(const syntax::Attribute& attr, std::string_view key,
+syntax::Result<HelperString> read_helper_string(const syntax::Attribute& attr, pm::StrView key,
                                                 const pm::Str& format_message,
-                                                std::string_view invalid_value_message);
-pm::Str format_message(std::string_view name, std::string_view key, std::string_view example_value);
-syntax::Error invalid_value(std::string_view invalid_value_message, std::string_view detail,
+                                                pm::StrView invalid_value_message);
+pm::Str format_message(pm::StrView name, pm::StrView key, pm::StrView example_value);
+syntax::Error invalid_value(pm::StrView invalid_value_message, pm::StrView detail,
                             tok::SpanId span);
 // The same for a string literal with a suffix.
-syntax::Error suffixed_value(std::string_view invalid_value_message, std::string_view suffix,
+syntax::Error suffixed_value(pm::StrView invalid_value_message, pm::StrView suffix,
                              tok::SpanId span);
 
 template <class R>
@@ -73,10 +73,9 @@ struct ResultValue<syntax::Result<T>> {
 // `parse_value(tokens, end_span)` turns the string's tokens into a value and
 // must refuse tokens left over.
 template <class F>
-auto find_and_parse_helper_attributes(pm::Span<const syntax::Attribute> attrs,
-                                      std::string_view name, std::string_view key, F&& parse_value,
-                                      std::string_view example_value,
-                                      std::string_view invalid_value_message)
+auto find_and_parse_helper_attributes(pm::Span<const syntax::Attribute> attrs, pm::StrView name,
+                                      pm::StrView key, F&& parse_value, pm::StrView example_value,
+                                      pm::StrView invalid_value_message)
     -> syntax::Result<pm::Vec<typename detail::ResultValue<
         std::invoke_result_t<F&, tok::TokenStream, tok::SpanId>>::type>> {
   using T =

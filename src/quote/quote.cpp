@@ -1,6 +1,5 @@
 #include "quote/quote.h"
 
-#include <array>
 #include <cstdint>
 
 #include "base/span.h"
@@ -11,7 +10,7 @@ namespace pm::quote::detail {
 
 namespace {
 
-[[noreturn]] void misuse(pm::Str what, std::string_view name, std::string_view source) {
+[[noreturn]] void misuse(pm::Str what, pm::StrView name, pm::StrView source) {
   what += " #";
   what += name;
   what += " in quote template `";
@@ -53,10 +52,11 @@ constexpr const char* kRefusals[] = {
     "'\\'' starts no lifetime or character",
     "comments, float literals and prefixed literals are not supported",
 };
-static_assert(std::size(kRefusals) == static_cast<std::size_t>(Err::Unsupported) + 1);
+static_assert(sizeof kRefusals / sizeof kRefusals[0] ==
+              static_cast<std::size_t>(Err::Unsupported) + 1);
 
 Program compile(const char* source, std::size_t len) {
-  const std::string_view text(source, len);
+  const pm::StrView text(source, len);
   const char* why = "too long";
   Sizes z;
   if (len <= kMaxLength) {
@@ -80,14 +80,14 @@ Program compile(const char* source, std::size_t len) {
 
 void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
             std::initializer_list<Hole> holes) {
-  const std::string_view source(p.source, p.source_len);
+  const pm::StrView source(p.source, p.source_len);
   auto text = [&](TextRef r) { return source.substr(r.off, r.len); };
   const pm::Span<const TTok> toks(p.toks, p.tokens);
   const pm::Span<const TextRef> names(p.names, p.holes);
   // Bind every hole name to its value before writing anything, so that a
   // misuse throws with `out` unchanged.
-  std::array<tok::TokenRange, kMaxHoles> bound{};
-  std::array<bool, kMaxHoles> have{};
+  tok::TokenRange bound[kMaxHoles] = {};
+  bool have[kMaxHoles] = {};
   for (const Hole& h : holes) {
     std::size_t i = 0;
     while (i < names.size() && text(names[i]) != h.name) ++i;
@@ -103,7 +103,7 @@ void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
   // values are copied into one side stream first, and their ranges taken
   // once it has stopped growing.
   tok::TokenStream copies;
-  std::array<std::uint32_t, kMaxHoles> copied_at{};  // 1 + offset into `copies`, or 0
+  std::uint32_t copied_at[kMaxHoles] = {};  // 1 + offset into `copies`, or 0
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (points_into(out, bound[i])) {
       copied_at[i] = static_cast<std::uint32_t>(copies.records() + 1);
@@ -122,7 +122,7 @@ void replay(tok::TokenStream& out, const Program& p, tok::SpanId span,
   for (std::size_t i = 0; i < names.size(); ++i) extra += bound[i].records();
   out.reserve_more(extra);
 
-  std::array<std::size_t, kMaxDepth> groups{};
+  std::size_t groups[kMaxDepth] = {};
   for (std::size_t k = 0; k < toks.size(); ++k) {
     const TTok& t = toks[k];
     switch (t.op) {

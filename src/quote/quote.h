@@ -26,8 +26,8 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <string_view>
 
+#include "base/str_view.h"
 #include "token/token.h"
 
 namespace pm::quote {
@@ -38,7 +38,7 @@ struct FixedString {
   constexpr FixedString(const char (&s)[N]) {  // NOLINT: implicit by design
     for (std::size_t i = 0; i < N; ++i) chars[i] = s[i];
   }
-  [[nodiscard]] constexpr std::string_view view() const { return {chars, N - 1}; }
+  [[nodiscard]] constexpr pm::StrView view() const { return {chars, N - 1}; }
 };
 
 // A value interpolated into a hole: a stream, a range, or one token tree.
@@ -54,7 +54,7 @@ class Interp {
 };
 
 struct Hole {
-  std::string_view name;
+  pm::StrView name;
   Interp value;
 };
 

@@ -12,12 +12,11 @@
 // storage), so replaying allocates nothing for it.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <string_view>
 
+#include "base/str_view.h"
 #include "token/token.h"
 
 namespace pm::quote {
@@ -146,7 +145,7 @@ constexpr Sizes failed(Sizes z, Err e, std::size_t at) {
 // writes exactly the counted number of entries. Loops only, no recursion, and
 // plain indices rather than views and closures: the compiler evaluates it for
 // every template, and that is what it evaluates fastest.
-constexpr Sizes scan(std::string_view text, TTok* toks, TextRef* names) {
+constexpr Sizes scan(pm::StrView text, TTok* toks, TextRef* names) {
   Sizes z;
   const char* s = text.data();
   const std::size_t n = text.size();

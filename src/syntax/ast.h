@@ -10,9 +10,8 @@
 // DeriveInput may be moved but is never copied.
 #pragma once
 
-#include <string_view>
-
 #include "base/opt.h"
+#include "base/str_view.h"
 #include "base/vec.h"
 #include "token/token.h"
 
@@ -38,7 +37,7 @@ struct Attribute {
   [[nodiscard]] TokenRange tokens() const { return {pound, bracket->next()}; }
   // The path is exactly one plain identifier with this text: no leading `::`,
   // one segment, not raw.
-  [[nodiscard]] bool is(std::string_view name) const {
+  [[nodiscard]] bool is(pm::StrView name) const {
     return path.records() == 1 && path.b->is_ident(name);
   }
   // List: the tokens inside the delimiters.

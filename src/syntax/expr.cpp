@@ -9,9 +9,8 @@
 // error. Commas inside a turbofish (`f::<A, B>`) or closure parameters
 // (`|a, b| a + b`) belong to the expression, which is why a token scan for
 // the next comma is not enough.
-#include <string_view>
-
 #include "base/opt.h"
+#include "base/str_view.h"
 #include "syntax/parse.h"
 
 namespace pm::syntax {
@@ -46,7 +45,7 @@ pm::Opt<BinOp> peek_binop(const ParseStream& in) {
   if (t->is_ident("as")) return BinOp{kCast, 1, false};
   if (!t->is_punct()) return pm::none;
   struct Entry {
-    std::string_view op;
+    pm::StrView op;
     int prec;  // 0: not a binary operator, the expression ends here
     bool right;
   };
@@ -75,12 +74,12 @@ pm::Opt<BinOp> peek_binop(const ParseStream& in) {
 }
 
 // Keywords that begin an expression; every other keyword cannot.
-bool is_expr_keyword(std::string_view s) {
-  static constexpr std::string_view kWords[] = {
+bool is_expr_keyword(pm::StrView s) {
+  static constexpr pm::StrView kWords[] = {
       "true",   "false", "self",     "Self",   "super", "crate", "if",     "match",
       "loop",   "while", "for",      "unsafe", "const", "async", "move",   "static",
       "return", "break", "continue", "yield",  "let",   "_",     "become", "box"};
-  for (std::string_view w : kWords) {
+  for (pm::StrView w : kWords) {
     if (s == w) return true;
   }
   return false;
@@ -234,7 +233,7 @@ Status parse_primary(ParseStream& in, Nesting depth) {
   }
   // An identifier.
   if (t->raw || !is_keyword(t->text)) return parse_path_or_macro(in, depth);
-  std::string_view kw = t->text;
+  pm::StrView kw = t->text;
   if (kw == "self" || kw == "Self" || kw == "super" || kw == "crate") {
     return parse_path_or_macro(in, depth);
   }

@@ -2,7 +2,6 @@
 // the text; nothing here allocates more than the value it returns.
 #include "syntax/lit.h"
 
-#include <array>
 #include <cstddef>
 
 #include "base/vec.h"
@@ -24,7 +23,7 @@ unsigned hex_val(char c) {
 // One UTF-8 scalar value starting at s[i]; advances i past it. nullopt (i
 // unchanged) on an ill-formed sequence: truncated, overlong, surrogate or
 // above U+10FFFF.
-pm::Opt<char32_t> decode_utf8(std::string_view s, std::size_t& i) {
+pm::Opt<char32_t> decode_utf8(pm::StrView s, std::size_t& i) {
   auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) {
     ++i;
@@ -73,7 +72,7 @@ void append_utf8(pm::Str& out, char32_t c) {
 }
 
 // A literal suffix: empty, or an identifier (XID_Start or '_', then XID_Continue).
-bool valid_suffix(std::string_view s) {
+bool valid_suffix(pm::StrView s) {
   std::size_t i = 0;
   bool first = true;
   while (i < s.size()) {
@@ -110,7 +109,7 @@ pm::Opt<char> simple_escape(char c) {
 
 // `\u{...}` with `i` at the 'u': one to six hex digits, the first not an
 // underscore, naming a scalar value. Advances past the '}'.
-pm::Opt<char32_t> unicode_escape(std::string_view s, std::size_t& i) {
+pm::Opt<char32_t> unicode_escape(pm::StrView s, std::size_t& i) {
   std::size_t j = i + 1;
   if (j >= s.size() || s[j] != '{') return pm::none;
   ++j;
@@ -132,7 +131,7 @@ pm::Opt<char32_t> unicode_escape(std::string_view s, std::size_t& i) {
 // appended to `out`; false for a bare CR or invalid UTF-8. Source text reaches
 // the compiler with CRLF already folded to LF, so a CR that is left is a bare
 // one, which Rust rejects.
-bool copy_plain_char(std::string_view text, std::size_t& i, pm::Str& out) {
+bool copy_plain_char(pm::StrView text, std::size_t& i, pm::Str& out) {
   const char c = text[i];
   if (c == '\r') {
     if (i + 1 >= text.size() || text[i + 1] != '\n') return false;
@@ -152,7 +151,7 @@ bool copy_plain_char(std::string_view text, std::size_t& i, pm::Str& out) {
 // The body of a raw string (`text` past the 'r' or 'br'): hashes, quote,
 // verbatim content, closing quote and as many hashes, the content appended to
 // `out`. `end` is set past them.
-bool raw_body(std::string_view text, std::size_t start, std::size_t& end, pm::Str& out) {
+bool raw_body(pm::StrView text, std::size_t start, std::size_t& end, pm::Str& out) {
   std::size_t i = start;
   std::size_t hashes = 0;
   while (i < text.size() && text[i] == '#') ++i, ++hashes;
@@ -178,7 +177,7 @@ bool raw_body(std::string_view text, std::size_t start, std::size_t& end, pm::St
 
 // The body of a plain string, `i` just past the opening quote; `end` is set
 // past the closing quote. The value is appended to `out`.
-bool cooked_body(std::string_view text, std::size_t i, std::size_t& end, pm::Str& out) {
+bool cooked_body(pm::StrView text, std::size_t i, std::size_t& end, pm::Str& out) {
   while (i < text.size()) {
     char c = text[i];
     if (c == '"') {
@@ -226,8 +225,8 @@ struct NumScan {
   NumKind kind = NumKind::Bad;
   bool negative = false;
   unsigned base = 10;
-  std::string_view digits;  // the digit run, underscores included, prefix excluded
-  std::string_view suffix;
+  pm::StrView digits;  // the digit run, underscores included, prefix excluded
+  pm::StrView suffix;
 };
 
 unsigned digit_value(char c, unsigned base) {
@@ -239,7 +238,7 @@ unsigned digit_value(char c, unsigned base) {
 // Rust's number-token grammar: optional '-', then a decimal digit run or a
 // 0x/0o/0b prefix and its digit run, then for decimal an optional fraction or
 // exponent (a float), then an identifier suffix.
-NumScan scan_number(std::string_view text) {
+NumScan scan_number(pm::StrView text) {
   NumScan r;
   std::size_t i = 0;
   if (i < text.size() && text[i] == '-') r.negative = true, ++i;
@@ -305,7 +304,7 @@ constexpr std::size_t kLowerBoundExp = 4932;  // 10^4932 < 2^16384
 
 // Digits in base 2, 8 or 16 to decimal. Little-endian limbs of 10^18; input
 // bits are fed in chunks of up to 56 so that limb * 2^56 + carry fits in u128.
-void to_decimal(std::string_view digits, unsigned base, pm::Str& out) {
+void to_decimal(pm::StrView digits, unsigned base, pm::Str& out) {
   unsigned bits_per_digit = base == 16 ? 4 : base == 8 ? 3 : 1;
   std::size_t sig_bits = 0;
   bool leading = true;
@@ -378,8 +377,8 @@ constexpr const char* kTooSmall = "number too small to fit in target type";
 // Decimal text to a magnitude and sign, bounded by `pos_max` / `neg_max`;
 // nullptr on success, else the message. `signed_target` false keeps a '-' as
 // an ordinary (invalid) digit, as an unsigned parse does.
-const char* read_decimal(std::string_view s, bool signed_target, u128 pos_max, u128 neg_max,
-                         u128& mag, bool& negative) {
+const char* read_decimal(pm::StrView s, bool signed_target, u128 pos_max, u128 neg_max, u128& mag,
+                         bool& negative) {
   if (s.empty()) return kEmpty;
   negative = false;
   std::size_t i = 0;
@@ -424,8 +423,8 @@ char short_escape(char32_t c) {
 }
 
 void append_hex_escape(pm::Str& out, char32_t c) {
-  static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+  static constexpr char kHex[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                    '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
   out += "\\u{";
   int shift = 20;
   while (shift > 0 && ((c >> shift) & 0xF) == 0) shift -= 4;
@@ -435,7 +434,7 @@ void append_hex_escape(pm::Str& out, char32_t c) {
 
 }  // namespace
 
-LitKind classify(std::string_view text) {
+LitKind classify(pm::StrView text) {
   if (text.empty()) return LitKind::Unknown;
   auto at = [text](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
   char c = text[0];
@@ -465,7 +464,7 @@ LitKind classify(std::string_view text) {
 
 // Strings and integers are read only from attribute arguments and explicit
 // discriminants, which few items have: compiled for size.
-[[gnu::cold]] pm::Opt<StrLit> str_value(std::string_view text) {
+[[gnu::cold]] pm::Opt<StrLit> str_value(pm::StrView text) {
   std::size_t end = 0;
   pm::Opt<StrLit> r(pm::detail::InPlace{});
   bool ok = false;
@@ -480,7 +479,7 @@ LitKind classify(std::string_view text) {
   return r;
 }
 
-pm::Opt<std::uint8_t> byte_value(std::string_view text) {
+pm::Opt<std::uint8_t> byte_value(pm::StrView text) {
   if (text.size() < 4 || text[0] != 'b' || text[1] != '\'') return pm::none;
   std::size_t i = 2;
   std::uint8_t v = 0;
@@ -509,7 +508,7 @@ pm::Opt<std::uint8_t> byte_value(std::string_view text) {
   return v;
 }
 
-[[gnu::cold]] pm::Opt<IntLit> int_value(std::string_view text) {
+[[gnu::cold]] pm::Opt<IntLit> int_value(pm::StrView text) {
   NumScan s = scan_number(text);
   if (s.kind != NumKind::Int) return pm::none;
   pm::Opt<IntLit> r(pm::detail::InPlace{});
@@ -530,7 +529,7 @@ pm::Opt<std::uint8_t> byte_value(std::string_view text) {
   return r;
 }
 
-Parsed<i128> parse_i128(std::string_view digits) {
+Parsed<i128> parse_i128(pm::StrView digits) {
   const u128 pos_max = (static_cast<u128>(1) << 127) - 1;
   const u128 neg_max = static_cast<u128>(1) << 127;
   u128 mag = 0;
@@ -543,7 +542,7 @@ Parsed<i128> parse_i128(std::string_view digits) {
   return {static_cast<i128>(~mag + 1)};
 }
 
-Parsed<std::uint32_t> parse_u32(std::string_view digits) {
+Parsed<std::uint32_t> parse_u32(pm::StrView digits) {
   u128 mag = 0;
   bool negative = false;
   if (const char* err = read_decimal(digits, false, 0xFFFFFFFFu, 0, mag, negative)) {
@@ -553,7 +552,7 @@ Parsed<std::uint32_t> parse_u32(std::string_view digits) {
 }
 
 // Only error messages print a value this way.
-[[gnu::cold]] pm::Str debug_str(std::string_view utf8) {
+[[gnu::cold]] pm::Str debug_str(pm::StrView utf8) {
   pm::Str out;
   out.reserve(utf8.size() + 2);
   out.push_back('"');

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "base/opt.h"
 #include "base/str.h"
+#include "base/str_view.h"
 #include "token/token.h"  // i128
 
 namespace pm::syntax::lit {
@@ -14,7 +14,7 @@ enum class LitKind : std::uint8_t { Int, Float, Str, ByteStr, CStr, Char, Byte, 
 
 // What kind of literal a token's text is, from its first characters. A leading
 // '-' (macro-generated negative literal) is allowed before a number.
-LitKind classify(std::string_view text);
+LitKind classify(pm::StrView text);
 
 // A string literal (plain or raw, any number of '#'): its value with escapes
 // processed (raw strings verbatim) and its suffix (empty when none). nullopt
@@ -24,12 +24,12 @@ LitKind classify(std::string_view text);
 // in source that the compiler has normalised.
 struct StrLit {
   pm::Str value;
-  std::string_view suffix;
+  pm::StrView suffix;
 };
-pm::Opt<StrLit> str_value(std::string_view text);
+pm::Opt<StrLit> str_value(pm::StrView text);
 
 // A byte literal b'x' with any Rust escape; nullopt when `text` is not one.
-pm::Opt<std::uint8_t> byte_value(std::string_view text);
+pm::Opt<std::uint8_t> byte_value(pm::StrView text);
 
 // An integer literal: base prefix converted, underscores dropped, suffix split
 // off. `digits` holds the value in decimal, with a leading '-' when the token's
@@ -41,9 +41,9 @@ pm::Opt<std::uint8_t> byte_value(std::string_view text);
 // lower bound that every fixed-width target rejects as too large just the same.
 struct IntLit {
   pm::Str digits;
-  std::string_view suffix;
+  pm::StrView suffix;
 };
-pm::Opt<IntLit> int_value(std::string_view text);
+pm::Opt<IntLit> int_value(pm::StrView text);
 
 // Reading the decimal digits of an IntLit into a fixed-width integer, with the
 // standard messages: "number too large to fit in target type", "number too
@@ -56,8 +56,8 @@ struct Parsed {
   T value{};
   const char* error = nullptr;  // the message; nullptr when `value` holds the number
 };
-Parsed<i128> parse_i128(std::string_view digits);
-Parsed<std::uint32_t> parse_u32(std::string_view digits);
+Parsed<i128> parse_i128(pm::StrView digits);
+Parsed<std::uint32_t> parse_u32(pm::StrView digits);
 
 // The text as Rust's `{:?}` prints a `str`: in double quotes; `"` and `\\`
 // escaped with a backslash; tab, CR, LF and NUL as `\t`, `\r`, `\n`, `\0`;
@@ -65,6 +65,6 @@ Parsed<std::uint32_t> parse_u32(std::string_view digits);
 // leading zeros); everything else, the single quote included, as it is. Each
 // byte that is not part of valid UTF-8 prints as U+FFFD (string values never
 // hold one).
-pm::Str debug_str(std::string_view utf8);
+pm::Str debug_str(pm::StrView utf8);
 
 }  // namespace pm::syntax::lit

@@ -19,7 +19,7 @@ const Token* ParseStream::next() {
 
 bool ParseStream::peek_punct(char c) const { return pos_ != end_ && pos_->is_punct(c); }
 
-bool ParseStream::peek_puncts(std::string_view op) const {
+bool ParseStream::peek_puncts(pm::StrView op) const {
   if (op.empty()) return false;
   const Token* t = pos_;
   for (std::size_t i = 0; i < op.size(); ++i, ++t) {
@@ -30,7 +30,7 @@ bool ParseStream::peek_puncts(std::string_view op) const {
   return true;
 }
 
-bool ParseStream::peek_ident(std::string_view text) const {
+bool ParseStream::peek_ident(pm::StrView text) const {
   return pos_ != end_ && pos_->is_ident(text);
 }
 
@@ -69,17 +69,17 @@ bool ParseStream::peek_group(tok::Delim d) const { return pos_ != end_ && pos_->
 
 const Token* ParseStream::eat_punct(char c) { return peek_punct(c) ? next() : nullptr; }
 
-bool ParseStream::eat_puncts(std::string_view op) {
+bool ParseStream::eat_puncts(pm::StrView op) {
   if (!peek_puncts(op)) return false;
   pos_ += op.size();
   return true;
 }
 
-const Token* ParseStream::eat_ident(std::string_view text) {
+const Token* ParseStream::eat_ident(pm::StrView text) {
   return peek_ident(text) ? next() : nullptr;
 }
 
-Error ParseStream::error(std::string_view message) const {
+Error ParseStream::error(pm::StrView message) const {
   if (pos_ == end_) {
     pm::Str m = "unexpected end of input, ";
     m += message;
@@ -93,7 +93,7 @@ namespace {
 // A missing punctuation token is reported without the end-of-input prefix:
 // `#[pelmeth(crate)]` reads "expected `=`" at the closing parenthesis, as the
 // compiler's own attribute parser words it.
-[[gnu::cold]] Error expected_op(const ParseStream& in, std::string_view op) {
+[[gnu::cold]] Error expected_op(const ParseStream& in, pm::StrView op) {
   pm::Str m = "expected `";
   m += op;
   m += '`';
@@ -105,10 +105,10 @@ namespace {
 
 Result<const Token*> ParseStream::expect_punct(char c) {
   if (const Token* t = eat_punct(c)) return t;
-  return expected_op(*this, std::string_view(&c, 1));
+  return expected_op(*this, pm::StrView(&c, 1));
 }
 
-Status ParseStream::expect_puncts(std::string_view op) {
+Status ParseStream::expect_puncts(pm::StrView op) {
   if (eat_puncts(op)) return ok_status();
   return expected_op(*this, op);
 }
@@ -118,9 +118,9 @@ Status ParseStream::expect_end() const {
   return Error::at(*pos_, "unexpected token");
 }
 
-bool is_keyword(std::string_view text) {
+bool is_keyword(pm::StrView text) {
   // Strict and reserved words of the 2021 edition, sorted for binary search.
-  static constexpr std::string_view kKeywords[] = {
+  static constexpr pm::StrView kKeywords[] = {
       "Self",    "_",     "abstract", "as",     "async",  "await",  "become",  "box",
       "break",   "const", "continue", "crate",  "do",     "dyn",    "else",    "enum",
       "extern",  "false", "final",    "fn",     "for",    "if",     "impl",    "in",

@@ -6,8 +6,7 @@
 // there with the "unexpected end of input, " prefix.
 #pragma once
 
-#include <string_view>
-
+#include "base/str_view.h"
 #include "syntax/error.h"
 #include "token/token.h"
 
@@ -42,16 +41,16 @@ class ParseStream {
 
   [[nodiscard]] bool peek_punct(char c) const;
   // A multi-character operator: every character but the last joint to the next.
-  [[nodiscard]] bool peek_puncts(std::string_view op) const;
-  [[nodiscard]] bool peek_ident(std::string_view text) const;  // plain, not raw
+  [[nodiscard]] bool peek_puncts(pm::StrView op) const;
+  [[nodiscard]] bool peek_ident(pm::StrView text) const;  // plain, not raw
   // `'` joint + identifier, or an invisible group holding just that (a
   // `$l:lifetime` fragment).
   [[nodiscard]] bool peek_lifetime() const;
   [[nodiscard]] bool peek_group(tok::Delim d) const;
   // Consume when present.
   const Token* eat_punct(char c);
-  bool eat_puncts(std::string_view op);
-  const Token* eat_ident(std::string_view text);
+  bool eat_puncts(pm::StrView op);
+  const Token* eat_ident(pm::StrView text);
   // A lifetime as peek_lifetime sees it: its identifier, or nullptr (nothing
   // consumed) when there is none.
   const Token* eat_lifetime();
@@ -59,13 +58,13 @@ class ParseStream {
   // The standard positional error: at the current token (a group's opening
   // delimiter), or, at the end of input, "unexpected end of input, " + message
   // at the scope's closing delimiter.
-  [[nodiscard, gnu::cold]] Error error(std::string_view message) const;
+  [[nodiscard, gnu::cold]] Error error(pm::StrView message) const;
 
   // Expect and consume. The error is "expected `<op>`" at the current token;
   // at the end of input it lands on the scope's closing delimiter without the
   // end-of-input prefix, which is how the compiler words a missing separator.
   Result<const Token*> expect_punct(char c);
-  Status expect_puncts(std::string_view op);
+  Status expect_puncts(pm::StrView op);
   // Leftover tokens: "unexpected token" at the first of them.
   Status expect_end() const;
 
@@ -77,7 +76,7 @@ class ParseStream {
 
 // True for the reserved words of Rust (strict, reserved and `_`), which a plain
 // identifier may not be. Raw identifiers are never keywords.
-bool is_keyword(std::string_view text);
+bool is_keyword(pm::StrView text);
 
 // An identifier that is not a keyword: "expected identifier" at a token that is
 // not an identifier, "expected identifier, found keyword `kw`" at a keyword.

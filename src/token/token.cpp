@@ -13,14 +13,14 @@ const Token* TokenRange::last() const {
 }
 
 // One allocation holds the count and the characters.
-SharedText share_text(std::string_view text) {
+SharedText share_text(pm::StrView text) {
   void* mem = ::operator new(sizeof(TextRef::Block) + text.size());
   auto* b = new (mem) TextRef::Block{1};
   char* chars = reinterpret_cast<char*>(b + 1);
   if (!text.empty()) std::memcpy(chars, text.data(), text.size());
   SharedText s;
   s.keep.b_ = b;
-  s.text = std::string_view(chars, text.size());
+  s.text = pm::StrView(chars, text.size());
   return s;
 }
 
@@ -33,7 +33,7 @@ TokenStream& TokenStream::operator=(const TokenStream& o) = default;
 TokenStream& TokenStream::operator=(TokenStream&& o) noexcept = default;
 TokenStream::~TokenStream() = default;
 
-void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
+void TokenStream::ident(pm::StrView text, SpanId span, bool raw) {
   SharedText s = share_text(text);
   Token& t = toks_.emplace_back();
   t.kind = Kind::Ident;
@@ -43,7 +43,7 @@ void TokenStream::ident(std::string_view text, SpanId span, bool raw) {
   t.keep = std::move(s.keep);
 }
 
-void TokenStream::ident_static(std::string_view text, SpanId span, bool raw) {
+void TokenStream::ident_static(pm::StrView text, SpanId span, bool raw) {
   Token& t = toks_.emplace_back();
   t.kind = Kind::Ident;
   t.raw = raw;
@@ -59,18 +59,18 @@ void TokenStream::punct(char c, Spacing spacing, SpanId span) {
   t.span = span;
 }
 
-void TokenStream::puncts(std::string_view chars, SpanId span, Spacing last) {
+void TokenStream::puncts(pm::StrView chars, SpanId span, Spacing last) {
   for (std::size_t i = 0; i < chars.size(); ++i) {
     punct(chars[i], i + 1 == chars.size() ? last : Spacing::Joint, span);
   }
 }
 
-void TokenStream::lifetime(std::string_view name, SpanId span) {
+void TokenStream::lifetime(pm::StrView name, SpanId span) {
   punct('\'', Spacing::Joint, span);
   ident(name, span);
 }
 
-void TokenStream::literal(std::string_view source_text, SpanId span) {
+void TokenStream::literal(pm::StrView source_text, SpanId span) {
   SharedText s = share_text(source_text);
   Token& t = toks_.emplace_back();
   t.kind = Kind::Literal;
@@ -79,7 +79,7 @@ void TokenStream::literal(std::string_view source_text, SpanId span) {
   t.keep = std::move(s.keep);
 }
 
-void TokenStream::literal_static(std::string_view source_text, SpanId span) {
+void TokenStream::literal_static(pm::StrView source_text, SpanId span) {
   Token& t = toks_.emplace_back();
   t.kind = Kind::Literal;
   t.span = span;
@@ -96,10 +96,10 @@ void TokenStream::int_literal(i128 value, SpanId span) {
     mag /= 10;
   } while (mag != 0);
   if (value < 0) *--p = '-';
-  literal(std::string_view(p, static_cast<std::size_t>(buf + sizeof(buf) - p)), span);
+  literal(pm::StrView(p, static_cast<std::size_t>(buf + sizeof(buf) - p)), span);
 }
 
-void TokenStream::str_literal(std::string_view value, SpanId span) {
+void TokenStream::str_literal(pm::StrView value, SpanId span) {
   pm::Str s;
   s.reserve(value.size() + 2);
   s.push_back('"');

@@ -6,7 +6,7 @@
 // (a pair of pointers into the vector). There are no separate "close" records:
 // the close delimiter is described by the group record itself.
 //
-// Token text is a string_view. It points into one of three places, all of
+// Token text is a StrView. It points into one of three places, all of
 // which outlive the run:
 //   * the input's string pool (owned by the compiler bridge for the whole call),
 //   * static storage (templates, fixed identifiers),
@@ -17,9 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "base/str.h"
+#include "base/str_view.h"
 #include "base/usage.h"
 #include "base/vec.h"
 
@@ -70,7 +70,7 @@ class TextRef {
   friend bool operator==(const TextRef& a, std::nullptr_t) { return a.b_ == nullptr; }
 
  private:
-  friend SharedText share_text(std::string_view text);
+  friend SharedText share_text(pm::StrView text);
   struct Block {
     std::size_t refs;  // the characters follow
   };
@@ -96,14 +96,14 @@ struct Token {
   SpanId open_span = kCallSite;      // Group only
   SpanId close_span = kCallSite;     // Group only
   std::uint32_t src = 0;             // 1 + index of the input token this was copied from, or 0
-  std::string_view text;             // Ident: without the r# prefix; Literal: source text
+  pm::StrView text;                  // Ident: without the r# prefix; Literal: source text
   TextRef keep;                      // keeps `text` alive when it is not static or input text
 
   [[nodiscard]] bool is_group() const { return kind == Kind::Group; }
   [[nodiscard]] bool is_group(Delim d) const { return kind == Kind::Group && delim == d; }
   [[nodiscard]] bool is_ident() const { return kind == Kind::Ident; }
   // A plain identifier (not raw) with exactly this text.
-  [[nodiscard]] bool is_ident(std::string_view t) const {
+  [[nodiscard]] bool is_ident(pm::StrView t) const {
     return kind == Kind::Ident && !raw && text == t;
   }
   [[nodiscard]] bool is_punct() const { return kind == Kind::Punct; }
@@ -155,23 +155,23 @@ class TokenStream {
   // Room for `extra` more records, growing geometrically.
   void reserve_more(std::size_t extra) { toks_.reserve_more(extra); }
 
-  // Appending. Text given as std::string_view to `ident`/`literal` is copied into
+  // Appending. Text given as pm::StrView to `ident`/`literal` is copied into
   // shared storage; the `_static` forms store the view as is and require text of
   // static storage duration.
-  void ident(std::string_view text, SpanId span = kCallSite, bool raw = false);
-  void ident_static(std::string_view text, SpanId span = kCallSite, bool raw = false);
+  void ident(pm::StrView text, SpanId span = kCallSite, bool raw = false);
+  void ident_static(pm::StrView text, SpanId span = kCallSite, bool raw = false);
   void punct(char c, Spacing spacing = Spacing::Alone, SpanId span = kCallSite);
   // Several punctuation characters as one operator: all joint except the last
   // ("::", "->", "=="), the last with `last` spacing.
-  void puncts(std::string_view chars, SpanId span = kCallSite, Spacing last = Spacing::Alone);
+  void puncts(pm::StrView chars, SpanId span = kCallSite, Spacing last = Spacing::Alone);
   // `'name`: a joint apostrophe followed by the identifier.
-  void lifetime(std::string_view name, SpanId span = kCallSite);
-  void literal(std::string_view source_text, SpanId span = kCallSite);
-  void literal_static(std::string_view source_text, SpanId span = kCallSite);
+  void lifetime(pm::StrView name, SpanId span = kCallSite);
+  void literal(pm::StrView source_text, SpanId span = kCallSite);
+  void literal_static(pm::StrView source_text, SpanId span = kCallSite);
   // An unsuffixed decimal integer literal; a negative value is one token with a leading '-'.
   void int_literal(i128 value, SpanId span = kCallSite);
   // A string literal whose value is `value`, escaped as Rust requires.
-  void str_literal(std::string_view value, SpanId span = kCallSite);
+  void str_literal(pm::StrView value, SpanId span = kCallSite);
 
   // Groups built in place: open, append the contents, close. Returns a handle
   // (the index of the group record) for close_group.
@@ -210,9 +210,9 @@ pm::Str dump(TokenRange r);
 // handle to it is alive.
 struct SharedText {
   TextRef keep;
-  std::string_view text;
+  pm::StrView text;
 };
-SharedText share_text(std::string_view text);
+SharedText share_text(pm::StrView text);
 
 using pm::UsageError;
 

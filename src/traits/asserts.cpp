@@ -70,7 +70,7 @@ Result<TokenStream> generate_fields_are_trait(const syntax::DeriveInput& input,
 
 Result<TokenStream> generate_assert_no_padding(const syntax::DeriveInput& input,
                                                const syntax::Variant* variant,
-                                               std::string_view trait_name) {
+                                               pm::StrView trait_name) {
   PM_TRY(const syntax::Fields* fields, field_list(input, variant));
   TokenStream sum;
   bool first = true;

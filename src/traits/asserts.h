@@ -4,8 +4,7 @@
 // struct (no variant) or one variant of an enum.
 #pragma once
 
-#include <string_view>
-
+#include "base/str_view.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -36,6 +35,6 @@ syntax::Result<tok::TokenStream> generate_fields_are_trait(const syntax::DeriveI
 // item is named without generic arguments.
 syntax::Result<tok::TokenStream> generate_assert_no_padding(const syntax::DeriveInput& input,
                                                             const syntax::Variant* variant,
-                                                            std::string_view trait_name);
+                                                            pm::StrView trait_name);
 
 }  // namespace pm::traits

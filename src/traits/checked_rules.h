@@ -8,9 +8,8 @@
 // types (checked_enum.h).
 #pragma once
 
-#include <string_view>
-
 #include "base/span.h"
+#include "base/str_view.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -31,7 +30,7 @@ struct CheckedBitPattern : Derivable {
 
 // The documentation line of every companion type (it begins with a blank, so
 // that rustdoc shows it as a sentence after `///`).
-inline constexpr std::string_view kCompanionDocLine =
+inline constexpr pm::StrView kCompanionDocLine =
     " `pelmeth`-generated type for internal purposes only.";
 
 // `#[doc = " `pelmeth`-generated ..."]`, every token at the call site.

@@ -7,10 +7,9 @@
 // emits anything.
 #pragma once
 
-#include <string_view>
-
 #include "base/opt.h"
 #include "base/span.h"
+#include "base/str_view.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"

@@ -26,7 +26,7 @@ TokenStream default_crate_path() {
   return out;
 }
 
-Error path_error(std::string_view value) {
+Error path_error(pm::StrView value) {
   pm::Str m = "Failed to parse path: ";
   m += syntax::lit::debug_str(value);
   return Error::call_site(std::move(m));

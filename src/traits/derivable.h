@@ -14,10 +14,9 @@
 // Every rule set defines `ident`; there is no default for it.
 #pragma once
 
-#include <string_view>
-
 #include "base/opt.h"
 #include "base/span.h"
+#include "base/str_view.h"
 #include "base/vec.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
@@ -65,7 +64,7 @@ struct Derivable {
   static bool requires_where_clause() { return true; }
 
   // The helper attribute holding explicit bounds, e.g. "zeroable".
-  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return pm::none; }
+  static pm::Opt<pm::StrView> explicit_bounds_attribute_name() { return pm::none; }
 
   // Called only in perfect-derive mode; nothing means "the driver's choice".
   static pm::Opt<FieldList> perfect_derive_fields(const syntax::DeriveInput& /*input*/) {

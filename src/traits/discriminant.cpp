@@ -1,7 +1,6 @@
 #include "traits/discriminant.h"
 
-#include <string_view>
-
+#include "base/str_view.h"
 #include "base/vec.h"
 #include "quote/quote.h"
 #include "syntax/parse.h"
@@ -50,7 +49,7 @@ void append_variant_attributes(TokenStream& out, const syntax::Variant& v) {
   if (!attrs.ok()) syntax::unreachable();
   for (const syntax::Attribute& attr : *attrs) {
     if (append_silencing_lint_level(out, attr)) continue;
-    for (std::string_view name : {"doc", "deprecated", "cfg", "non_exhaustive"}) {
+    for (pm::StrView name : {"doc", "deprecated", "cfg", "non_exhaustive"}) {
       if (attr.is(name)) out.append(attr.tokens());
     }
   }

@@ -15,7 +15,7 @@ tok::TokenStream derived_ident(std::initializer_list<NamePart> parts, tok::SpanI
   return out;
 }
 
-tok::TokenStream suffixed_ident(const tok::Token& base, std::string_view suffix) {
+tok::TokenStream suffixed_ident(const tok::Token& base, pm::StrView suffix) {
   return derived_ident({base, suffix}, base.span);
 }
 

@@ -11,9 +11,9 @@
 #pragma once
 
 #include <initializer_list>
-#include <string_view>
 
 #include "base/str.h"
+#include "base/str_view.h"
 #include "token/token.h"
 
 namespace pm::traits {
@@ -21,11 +21,11 @@ namespace pm::traits {
 // One piece of a derived name: fixed text, or an identifier token (whose text
 // never holds the raw prefix; the token model keeps that as a flag).
 struct NamePart {
-  NamePart(std::string_view fixed) : text(fixed) {}        // NOLINT: implicit by design
+  NamePart(pm::StrView fixed) : text(fixed) {}             // NOLINT: implicit by design
   NamePart(const char* fixed) : text(fixed) {}             // NOLINT
   NamePart(const pm::Str& fixed) : text(fixed) {}          // NOLINT: e.g. a field number
   NamePart(const tok::Token& ident) : text(ident.text) {}  // NOLINT
-  std::string_view text;
+  pm::StrView text;
 };
 
 // A stream holding the one identifier made of `parts`, with `span`.
@@ -33,6 +33,6 @@ tok::TokenStream derived_ident(std::initializer_list<NamePart> parts, tok::SpanI
 
 // `base` followed by `suffix`, carrying the span of `base` (the common case:
 // «name»Discriminant, «name»Bits).
-tok::TokenStream suffixed_ident(const tok::Token& base, std::string_view suffix);
+tok::TokenStream suffixed_ident(const tok::Token& base, pm::StrView suffix);
 
 }  // namespace pm::traits

@@ -1,9 +1,9 @@
 #include "traits/pod_rules.h"
 
-#include <string_view>
 #include <utility>
 
 #include "base/str.h"
+#include "base/str_view.h"
 #include "quote/quote.h"
 #include "traits/asserts.h"
 #include "traits/discriminant.h"
@@ -32,8 +32,7 @@ bool is_completely_packed(const Representation& rep) {
 // Padding depends on the arguments of a generic item, so it can only be
 // verified when the layout leaves no room for padding at all. Lifetimes and
 // const parameters count as well: the rule looks at the list, not its kinds.
-Status check_generics(const DeriveInput& input, const Representation& rep,
-                      std::string_view trait_name) {
+Status check_generics(const DeriveInput& input, const Representation& rep, pm::StrView trait_name) {
   if (is_completely_packed(rep) || input.generics.params.empty()) return syntax::ok_status();
   pm::Str m(trait_name);
   m += " cannot be derived for non-transparent/non-packed types containing generic parameters "
@@ -44,7 +43,7 @@ Status check_generics(const DeriveInput& input, const Representation& rep,
 // The padding assertion (unless completely packed), then the field-trait
 // checks, for the struct as a whole.
 Result<TokenStream> struct_asserts(const DeriveInput& input, const Representation& rep,
-                                   const TokenStream& crate_path, std::string_view trait_name) {
+                                   const TokenStream& crate_path, pm::StrView trait_name) {
   TokenStream out;
   if (!is_completely_packed(rep)) {
     PM_TRY(out, generate_assert_no_padding(input, nullptr, trait_name));

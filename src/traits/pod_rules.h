@@ -8,10 +8,9 @@
 // the trait.
 #pragma once
 
-#include <string_view>
-
 #include "base/opt.h"
 #include "base/span.h"
+#include "base/str_view.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"

@@ -1,7 +1,5 @@
 #include "traits/repr.h"
 
-#include <array>
-
 #include "quote/quote.h"
 #include "syntax/lit.h"
 #include "syntax/parse.h"
@@ -16,7 +14,8 @@ using tok::Token;
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kIntegerWords = {
+constexpr std::size_t kIntegerReprs = 12;
+constexpr pm::StrView kIntegerWords[kIntegerReprs] = {
     "u8", "i8", "u16", "i16", "u32", "i32", "u64", "i64", "i128", "u128", "usize", "isize",
 };
 
@@ -71,7 +70,7 @@ pm::Opt<Repr> combine(const Repr& current, const Repr& added) {
   return pm::none;
 }
 
-void print_number_hint(tok::TokenStream& out, std::string_view word, std::uint32_t value) {
+void print_number_hint(tok::TokenStream& out, pm::StrView word, std::uint32_t value) {
   out.ident_static(word);
   std::size_t g = out.open_group(Delim::Paren);
   out.int_literal(value);
@@ -80,12 +79,14 @@ void print_number_hint(tok::TokenStream& out, std::string_view word, std::uint32
 
 }  // namespace
 
-std::string_view integer_repr_word(IntegerRepr r) {
-  return kIntegerWords.at(static_cast<std::size_t>(r));
+pm::StrView integer_repr_word(IntegerRepr r) {
+  const auto i = static_cast<std::size_t>(r);
+  if (i >= kIntegerReprs) syntax::unreachable();
+  return kIntegerWords[i];
 }
 
-pm::Opt<IntegerRepr> integer_repr_from_word(std::string_view word) {
-  for (std::size_t i = 0; i < kIntegerWords.size(); ++i) {
+pm::Opt<IntegerRepr> integer_repr_from_word(pm::StrView word) {
+  for (std::size_t i = 0; i < kIntegerReprs; ++i) {
     if (kIntegerWords[i] == word) return static_cast<IntegerRepr>(i);
   }
   return pm::none;

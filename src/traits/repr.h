@@ -7,10 +7,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "base/opt.h"
 #include "base/span.h"
+#include "base/str_view.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "syntax/parse_stream.h"
@@ -35,9 +35,9 @@ enum class IntegerRepr : std::uint8_t {
 };
 
 // The word of a value: "u8", "i128", "usize", ...
-std::string_view integer_repr_word(IntegerRepr r);
+pm::StrView integer_repr_word(IntegerRepr r);
 // The value whose word is exactly `word`; nullopt for any other text.
-pm::Opt<IntegerRepr> integer_repr_from_word(std::string_view word);
+pm::Opt<IntegerRepr> integer_repr_from_word(pm::StrView word);
 // Appends the word as one identifier at the call site.
 void print_integer_repr(tok::TokenStream& out, IntegerRepr r);
 // The integer type as generated code names it, `::core::primitive::«word»`,

@@ -4,7 +4,7 @@ namespace pm::traits {
 
 using tok::TokenStream;
 
-TokenStream crate_item_path(const TokenStream& crate_path, std::string_view name) {
+TokenStream crate_item_path(const TokenStream& crate_path, pm::StrView name) {
   TokenStream out;
   out.reserve(crate_path.records() + 3);
   out.append(crate_path);

@@ -31,7 +31,7 @@ pm::Opt<TokenRange> get_wrapped_type_from_stream(TokenRange tokens) {
 }
 
 pm::Opt<TokenRange> get_type_from_simple_attr(pm::Span<const syntax::Attribute> attrs,
-                                              std::string_view name) {
+                                              pm::StrView name) {
   for (const syntax::Attribute& attr : attrs) {
     if (attr.meta != syntax::Attribute::Meta::List || !attr.is(name)) continue;
     if (pm::Opt<TokenRange> ty = get_wrapped_type_from_stream(attr.args())) return ty;

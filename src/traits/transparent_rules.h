@@ -7,10 +7,9 @@
 // match would let a struct claim to wrap a type it does not hold.
 #pragma once
 
-#include <string_view>
-
 #include "base/opt.h"
 #include "base/span.h"
+#include "base/str_view.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -30,7 +29,7 @@ struct WrappedType {
 // The first attribute `#[name(...)]` (any delimiter) whose arguments read as
 // one type; attributes that give none are skipped without an error.
 pm::Opt<tok::TokenRange> get_type_from_simple_attr(pm::Span<const syntax::Attribute> attrs,
-                                                   std::string_view name);
+                                                   pm::StrView name);
 
 // One type, looking through delimiter groups that hold nothing else: `(u16)`,
 // `((u16))` and `[u8]` give the inner type; `(u8, u16)`, `[u8; 4]`, `()` and

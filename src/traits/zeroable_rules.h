@@ -6,10 +6,9 @@
 // parameters; the generated field-trait checks prove the rest.
 #pragma once
 
-#include <string_view>
-
 #include "base/opt.h"
 #include "base/span.h"
+#include "base/str_view.h"
 #include "syntax/ast.h"
 #include "syntax/error.h"
 #include "token/token.h"
@@ -34,7 +33,7 @@ struct Zeroable : Derivable {
   // fields of an enum, and none for a union.
   static syntax::Result<tok::TokenStream> asserts(const syntax::DeriveInput& input,
                                                   const tok::TokenStream& crate_path);
-  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return "zeroable"; }
+  static pm::Opt<pm::StrView> explicit_bounds_attribute_name() { return "zeroable"; }
   // A struct's fields, or the zero variant's fields of an enum; nothing for
   // a union or an enum without a (findable) zero variant, which the driver
   // reports itself.

@@ -47,6 +47,9 @@ constexpr const char* kDeriveNames[pm::lib::kDeriveCount] = {"Pod",
 
 // The compiler only ever hands over valid UTF-8, and the lexer does not look
 // inside string literals and comments, so the text is checked here first.
+// The core's text as the standard view, for the standard string algorithms.
+std::string_view sv(pm::StrView v) { return {v.data(), v.size()}; }
+
 bool valid_utf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
@@ -95,7 +98,7 @@ void flatten(tok::TokenRange r, std::vector<Flat>& out) {
 }
 
 bool begins_with_punct(const Flat& f) {
-  return !f.close && (f.t->is_punct() || (f.t->is_literal() && f.t->text.starts_with('-')));
+  return !f.close && (f.t->is_punct() || (f.t->is_literal() && sv(f.t->text).starts_with('-')));
 }
 
 std::string canonical(tok::TokenRange r) {
@@ -112,14 +115,14 @@ std::string canonical(tok::TokenRange r) {
         break;
       case tok::Kind::Ident:
         if (t.raw) out += "r#";
-        out += t.text;
+        out += sv(t.text);
         break;
       case tok::Kind::Literal:
-        if (t.text.starts_with('-')) {
+        if (sv(t.text).starts_with('-')) {
           out += "- ";
-          out += t.text.substr(1);
+          out += sv(t.text).substr(1);
         } else {
-          out += t.text;
+          out += sv(t.text);
         }
         break;
       case tok::Kind::Punct:
@@ -217,8 +220,8 @@ tok::TokenStream unmark_raw_literals(const tok::TokenStream& lexed,
                                      const std::vector<std::string>& raws) {
   pm::Vec<tok::Token> records = lexed.tokens();
   for (tok::Token& t : records) {
-    if (!t.is_literal() || !t.text.starts_with(kRawMark)) continue;
-    std::string_view digits = t.text.substr(kRawMark.size());
+    if (!t.is_literal() || !sv(t.text).starts_with(kRawMark)) continue;
+    std::string_view digits = sv(t.text).substr(kRawMark.size());
     std::size_t n = 0;
     bool ok = !digits.empty();
     for (char c : digits) {
@@ -306,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       output = pm::lib::expand(id, std::move(input));
     } catch (const pm::syntax::InternalError& e) {
-      finding(id, "internal error thrown", e.message);
+      finding(id, "internal error thrown", sv(e.message));
     } catch (const std::exception& e) {
       finding(id, "exception thrown", e.what());
     }

@@ -36,7 +36,7 @@ struct Records {
       r.close_span = t.close_span;
       r.text_off = static_cast<std::uint32_t>(pool.size());
       r.text_len = static_cast<std::uint32_t>(t.text.size());
-      pool += t.text;
+      pool.append(t.text.data(), t.text.size());
       toks.push_back(r);
     }
   }

@@ -1,5 +1,6 @@
-// The core's string: growth that keeps the characters and their NUL, appends
-// from its own characters, and value semantics.
+// The core's string and its view: growth that keeps the characters and their
+// NUL, appends from its own characters, value semantics, and the view's
+// agreement with std::string_view.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -107,6 +108,30 @@ TEST(Str, AppendDecimal) {
     append_decimal(s, c.v, c.width);
     EXPECT_EQ(s, std::string("n=") + c.text) << c.v << " width " << c.width;
   }
+}
+
+// The view agrees with std::string_view on what the core asks of it, bytes
+// above 0x7f and embedded NULs included.
+TEST(StrView, AgreesWithTheStandardView) {
+  const std::string texts[] = {"", "a", "ab", "b", "abc", std::string("a\0b", 3), "\xff", "\x7f"};
+  for (const std::string& x : texts) {
+    const std::string_view sx(x);
+    for (const std::string& y : texts) {
+      const std::string_view sy(y);
+      EXPECT_EQ(StrView(x) == StrView(y), sx == sy) << x << " / " << y;
+      EXPECT_EQ(StrView(x) < StrView(y), sx < sy) << x << " / " << y;
+      EXPECT_EQ(StrView(x).find(StrView(y)), sx.find(sy)) << x << " / " << y;
+    }
+    for (std::size_t pos = 0; pos <= x.size(); ++pos) {
+      EXPECT_EQ(std::string(StrView(x).substr(pos)), sx.substr(pos));
+      EXPECT_EQ(std::string(StrView(x).substr(pos, 1)), sx.substr(pos, 1));
+      EXPECT_EQ(StrView(x).find('b', pos), sx.find('b', pos));
+    }
+  }
+  // Past the end, the standard view throws; this one is empty.
+  EXPECT_TRUE(StrView("ab").substr(3).empty());
+  static_assert(StrView("abc") == StrView("abc", 3) && StrView("ab") < StrView("abc"));
+  static_assert(StrView("abc").find('c') == 2 && StrView("abc").find("bc") == 1);
 }
 
 }  // namespace

@@ -327,7 +327,7 @@ struct Probe : traits::Derivable {
     return traits::crate_item_path(crate_path, "Implied");
   }
   static bool requires_where_clause() { return false; }
-  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return "probe"; }
+  static pm::Opt<pm::StrView> explicit_bounds_attribute_name() { return "probe"; }
 };
 
 // Chooses its own perfect-derive fields: the last field of the first variant.
@@ -335,7 +335,7 @@ struct LastFieldProbe : traits::Derivable {
   static Result<TokenStream> ident(const DeriveInput&, const TokenStream& crate_path) {
     return traits::crate_item_path(crate_path, "P");
   }
-  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return "probe"; }
+  static pm::Opt<pm::StrView> explicit_bounds_attribute_name() { return "probe"; }
   static pm::Opt<traits::FieldList> perfect_derive_fields(const DeriveInput& in) {
     if (in.variants.empty() || in.variants[0].fields.fields.empty()) return traits::FieldList{};
     return traits::FieldList{&in.variants[0].fields.fields.back()};
@@ -346,7 +346,7 @@ struct FailingIdent : traits::Derivable {
   static Result<TokenStream> ident(const DeriveInput& in, const TokenStream&) {
     return Error::at(*in.ident, "no trait here");
   }
-  static pm::Opt<std::string_view> explicit_bounds_attribute_name() { return "probe"; }
+  static pm::Opt<pm::StrView> explicit_bounds_attribute_name() { return "probe"; }
 };
 
 template <class R>

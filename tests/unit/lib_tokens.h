@@ -33,10 +33,10 @@ inline void tokens_to(tok::TokenRange r, std::string& out) {
         break;
       case tok::Kind::Ident:
         if (t->raw) out += "r#";
-        out += t->text;
+        out.append(t->text.data(), t->text.size());
         break;
       case tok::Kind::Literal:
-        out += t->text;
+        out.append(t->text.data(), t->text.size());
         break;
     }
     out += ' ';

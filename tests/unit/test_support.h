@@ -17,7 +17,13 @@
 namespace pm {
 // The core's strings in failure messages and in gtest's printouts, quoted as
 // gtest quotes a std::string.
+inline std::ostream& operator<<(std::ostream& os, StrView s) {
+  return os.write(s.data(), static_cast<std::streamsize>(s.size()));
+}
 inline std::ostream& operator<<(std::ostream& os, const Str& s) { return os << s.view(); }
+inline void PrintTo(StrView s, std::ostream* os) {
+  testing::internal::UniversalPrint(std::string(s), os);
+}
 inline void PrintTo(const Str& s, std::ostream* os) {
   testing::internal::UniversalPrint(std::string(s), os);
 }
@@ -69,7 +75,7 @@ inline void expand_markers(tok::TokenRange r, tok::TokenStream& out) {
       out.close_group(g);
       t = n;
     } else if (t->is_ident("LIT") && n != r.e && n->is_literal()) {
-      std::string_view text = n->text;  // `"..."` or `r"..."`, taken verbatim
+      std::string_view text(n->text.data(), n->text.size());  // `"..."` or `r"..."`, verbatim
       std::size_t open = text.find('"');
       out.literal(text.substr(open + 1, text.rfind('"') - open - 1), t->span);
       t = n;

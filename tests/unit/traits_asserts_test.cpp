@@ -123,7 +123,7 @@ TEST(FieldsAreTrait, ClippyBoundLocationsAllowedForInlineBounds) {
     Result<tok::TokenStream> out =
         generate_fields_are_trait(*p.input, nullptr, path("::pelmeth::Zeroable"));
     ASSERT_TRUE(out.ok()) << c.item;
-    EXPECT_EQ(out->to_string().view().find("multiple_bound_locations") != std::string_view::npos,
+    EXPECT_EQ(out->to_string().view().find("multiple_bound_locations") != pm::StrView::npos,
               c.allowed)
         << c.item;
   }

@@ -239,7 +239,7 @@ TEST(DerivedNames, JoinPartsWithoutRawPrefix) {
   EXPECT_EQ(p.src.at(bits.data()->span), "r#match");
 
   const std::string number = std::to_string(12);
-  tok::TokenStream field = derived_ident({"field", std::string_view(number)}, p.input->ident->span);
+  tok::TokenStream field = derived_ident({"field", pm::StrView(number)}, p.input->ident->span);
   EXPECT_EQ(field.to_string(), "field12");
   EXPECT_EQ(p.src.at(field.data()->span), "r#match");
 }
