@@ -4,13 +4,16 @@
 //! `src/flags.txt`, the same lists that the CMake build reads, so the two
 //! builds cannot drift apart.
 //!
-//! Written with plain loops and few generic calls: this file is compiled
-//! unoptimised at the start of every clean build, before anything else of the
-//! crate can start, and each instantiated adapter or closure is code for it.
+//! This file is compiled unoptimised at the start of every clean build, before
+//! anything else of the crate can start, and every generic function that it
+//! instantiates is code for that compile: a build script that only starts the
+//! compilers takes about 0.1 s, and each distinct element type, formatting
+//! call or closure adds to it. So paths are kept as strings, lists hold
+//! strings or units, messages are joined by `cat`, and the few formatting and
+//! panicking calls go through one helper each.
 
 use std::env;
 use std::fs;
-use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Stdio};
 
 // Cargo builds proc-macro crates at opt-level 0 in every profile, but the core
@@ -19,17 +22,17 @@ use std::process::{Child, Command, Stdio};
 // per second of its compile. Measured with tools/bench-expansion.sh
 // (bench/README.md): with g++ 12 a derive costs the compiler 321k
 // instructions beyond the floor with the whole core at -O0, 154k at -O1, 147k
-// at -O2 and 170k at -Og, for 1.8, 3.0, 5.6 and 2.2 s of CPU as one unit.
-// Most of what -Og loses is in the few layers that every token passes through
-// (the value types, the token buffer, the quote replay and the C ABI): with
-// those at -O1 and the rest at -Og a derive costs 157k, for 2.6 s of CPU.
-// With clang++ 14, -Os compiles the whole core in 3.8 s against -O1's 4.6
-// (its inliner does less), for 152k.
+// at -O2 and 170k at -Og. Most of what -Og loses is in the few layers that
+// every token passes through (the value types, the token buffer, the quote
+// replay and the C ABI): with those at -O1 and the rest at -Og a derive costs
+// 155k, and the core takes 2.1 s of CPU with one job instead of -O1's 2.6 s.
+// With clang++ 14, -Os compiles the whole core in 3.4 s, faster than its -O1
+// (its inliner does less), for a derive as fast.
 const GCC_HOT_OPT: &str = "-O1";
 const GCC_COLD_OPT: &str = "-Og";
 const CLANG_OPT: &str = "-Os";
 
-/// The layers compiled at the hot level: their files form units of their own.
+/// The layers compiled at the hot level: their files form a unit of their own.
 const HOT_DIRS: [&str; 4] = ["src/base/", "src/token/", "src/quote/", "src/abi/"];
 
 // At most this many compiler processes, however many jobs cargo offers
@@ -45,12 +48,34 @@ const CXX20_GUARD: &str = "#if __cplusplus < 201709L\n\
 #endif\n";
 const NOT_RUN: &str = "cannot run the C++ compiler ";
 
+/// The parts joined into one string.
+fn cat(parts: &[&str]) -> String {
+    let mut s = String::new();
+    for p in parts {
+        s.push_str(p);
+    }
+    s
+}
+
+fn fail(message: &str) -> ! {
+    panic!("{}", message)
+}
+
+/// Writes one line for cargo.
+fn say(line: &str) {
+    println!("{}", line);
+}
+
+fn env_text(name: &str) -> Option<String> {
+    env::var(name).ok()
+}
+
 /// The lines of a list file that are neither empty nor comments.
-fn read_list(root: &Path, name: &str) -> Vec<String> {
-    let path = root.join(name);
-    let text = match fs::read_to_string(&path) {
+fn read_list(root: &str, name: &str) -> Vec<String> {
+    let path = cat(&[root, "/", name]);
+    let text = match fs::read_to_string(path.as_str()) {
         Ok(t) => t,
-        Err(e) => panic!("cannot read {}: {}", path.display(), e),
+        Err(e) => fail(&cat(&["cannot read ", &path, ": ", &e.to_string()])),
     };
     let mut list = Vec::new();
     for line in text.lines() {
@@ -65,7 +90,7 @@ fn read_list(root: &Path, name: &str) -> Vec<String> {
 /// The words of an environment variable.
 fn words(name: &str) -> Vec<String> {
     let mut list = Vec::new();
-    if let Ok(value) = env::var(name) {
+    if let Some(value) = env_text(name) {
         for w in value.split_whitespace() {
             list.push(w.to_string());
         }
@@ -75,16 +100,16 @@ fn words(name: &str) -> Vec<String> {
 
 /// A number from the environment, if it is one.
 fn env_number(name: &str) -> Option<usize> {
-    match env::var(name) {
-        Ok(v) => v.parse().ok(),
-        Err(_) => None,
+    match env_text(name) {
+        Some(v) => v.parse().ok(),
+        None => None,
     }
 }
 
-fn watch_tree(dir: &Path) {
-    let mut pending = vec![dir.to_path_buf()];
+fn watch_tree(dir: &str) {
+    let mut pending = vec![dir.to_string()];
     while let Some(d) = pending.pop() {
-        let entries = match fs::read_dir(&d) {
+        let entries = match fs::read_dir(d.as_str()) {
             Ok(e) => e,
             Err(_) => continue,
         };
@@ -93,10 +118,11 @@ fn watch_tree(dir: &Path) {
                 Ok(e) => e.path(),
                 Err(_) => continue,
             };
+            let text = path.to_string_lossy().into_owned();
             if path.is_dir() {
-                pending.push(path);
+                pending.push(text);
             } else {
-                println!("cargo:rerun-if-changed={}", path.display());
+                say(&cat(&["cargo:rerun-if-changed=", &text]));
             }
         }
     }
@@ -112,18 +138,33 @@ fn object_name(source: &str) -> String {
     name
 }
 
-/// Splits the sources, in list order, into `parts` runs of about equal
-/// compile cost, as the index where each run ends. The cost is estimated from
-/// the size: a byte of the rule sets and of the derive layer (src/traits,
-/// src/lib), dense in templates and generated-code builders, costs the
-/// compiler about half as much again as a byte of the lexer or the parser
-/// (measured with g++ 12 at -O1).
-fn split_units(root: &Path, sources: &[String], parts: usize) -> Vec<usize> {
-    let mut costs = Vec::new();
-    let mut total = 0u64;
-    for s in sources {
-        let bytes = match fs::metadata(root.join(s)) {
-            Ok(m) => m.len().max(1),
+/// Files compiled together, as one unity file or, if that fails, in pieces,
+/// and what became of them.
+struct Unit {
+    files: Vec<String>,
+    level: String,
+    source: String,
+    object: String,
+    child: Option<Child>,
+    /// The objects built, in link order.
+    objects: Vec<String>,
+}
+
+/// Splits `files`, in list order, into `parts` units of about equal compile
+/// cost at `level`. The cost is estimated from the size: a byte of the rule
+/// sets and of the derive layer (src/traits, src/lib), dense in templates and
+/// generated-code builders, costs the compiler about half as much again as a
+/// byte of the lexer or the parser (measured with g++ 12 at -O1).
+fn add_units(units: &mut Vec<Unit>, root: &str, files: &[String], parts: usize, level: &str) {
+    if files.is_empty() {
+        return;
+    }
+    let parts = parts.min(files.len()).max(1);
+    let mut costs: Vec<usize> = Vec::new();
+    let mut total = 0;
+    for s in files {
+        let bytes = match fs::metadata(cat(&[root, "/", s]).as_str()) {
+            Ok(m) => (m.len() as usize).max(1),
             Err(_) => 1,
         };
         let cost = if s.starts_with("src/traits/") || s.starts_with("src/lib/") {
@@ -134,35 +175,24 @@ fn split_units(root: &Path, sources: &[String], parts: usize) -> Vec<usize> {
         costs.push(cost);
         total += cost;
     }
-    let mut ends = Vec::new();
-    let mut done = 0u64;
-    for (i, cost) in costs.iter().enumerate() {
+    let first = units.len();
+    let mut done = 0;
+    for i in 0..files.len() {
         // Unit k takes the files whose middle falls in its share of the cost.
-        let k = ((done + cost / 2) * parts as u64 / total) as usize;
-        if ends.len() <= k {
-            ends.push(i + 1);
-        } else {
-            let last = ends.len() - 1;
-            ends[last] = i + 1;
+        let k = first + (done + costs[i] / 2) * parts / total;
+        if units.len() <= k {
+            units.push(Unit {
+                files: Vec::new(),
+                level: level.to_string(),
+                source: String::new(),
+                object: String::new(),
+                child: None,
+                objects: Vec::new(),
+            });
         }
-        done += cost;
-    }
-    ends
-}
-
-/// Appends `files`, split into `parts` units of about equal cost, at `level`.
-fn add_units(units: &mut Vec<Unit>, root: &Path, files: Vec<String>, parts: usize, level: &str) {
-    if files.is_empty() {
-        return;
-    }
-    let parts = parts.min(files.len()).max(1);
-    let mut begin = 0;
-    for end in split_units(root, &files, parts) {
-        units.push(Unit {
-            files: files[begin..end].to_vec(),
-            level: level.to_string(),
-        });
-        begin = end;
+        let last = units.len() - 1;
+        units[last].files.push(files[i].clone());
+        done += costs[i];
     }
 }
 
@@ -178,9 +208,9 @@ fn unusable_compiler(report: &str) -> bool {
 
 /// The first line of `cxx --version`, to name the compiler in an error.
 fn compiler_version(cxx: &[String]) -> String {
-    let mut command = Command::new(&cxx[0]);
+    let mut command = Command::new(cxx[0].as_str());
     for w in &cxx[1..] {
-        command.arg(w);
+        command.arg(w.as_str());
     }
     match command.arg("--version").output() {
         Ok(o) => match String::from_utf8_lossy(&o.stdout).lines().next() {
@@ -192,8 +222,8 @@ fn compiler_version(cxx: &[String]) -> String {
 }
 
 struct Compiler<'a> {
-    root: &'a Path,
-    out_dir: &'a Path,
+    root: &'a str,
+    out_dir: &'a str,
     /// The program and any words that `CXX` gives before the flags
     /// (`CXX="ccache g++"`).
     cxx: &'a [String],
@@ -204,139 +234,152 @@ struct Compiler<'a> {
     late_args: Vec<String>,
 }
 
-/// Files compiled together, as one unity file or, if that fails, in pieces.
-struct Unit {
-    files: Vec<String>,
-    level: String,
-}
-
 impl Compiler<'_> {
-    /// Starts compiling one file at `level`, with its report captured.
-    fn start(&self, source: &Path, object: &Path, level: &str) -> Result<Child, String> {
-        let mut command = Command::new(&self.cxx[0]);
+    fn not_run(&self, e: std::io::Error) -> String {
+        cat(&[NOT_RUN, &self.cxx.join(" "), ": ", &e.to_string()])
+    }
+
+    /// Starts compiling `source` into `object` at `level`, with its report
+    /// captured.
+    fn start(&self, source: &str, object: &str, level: &str) -> Result<Child, String> {
+        let mut command = Command::new(self.cxx[0].as_str());
         for w in &self.cxx[1..] {
-            command.arg(w);
+            command.arg(w.as_str());
         }
         command.arg("-c").arg(source).arg("-o").arg(object);
         for a in &self.args {
-            command.arg(a);
+            command.arg(a.as_str());
         }
         command.arg(level);
         for a in &self.late_args {
-            command.arg(a);
+            command.arg(a.as_str());
         }
         command.stdout(Stdio::piped()).stderr(Stdio::piped());
         match command.spawn() {
             Ok(child) => Ok(child),
-            Err(e) => Err(format!("{}{}: {}", NOT_RUN, self.cxx.join(" "), e)),
+            Err(e) => Err(self.not_run(e)),
         }
     }
 
     /// Waits for a compile that `start` began; `Err` carries the compiler's report.
-    fn finish(&self, child: Child, source: &Path) -> Result<(), String> {
+    fn finish(&self, child: Child, source: &str) -> Result<(), String> {
         match child.wait_with_output() {
             Ok(o) if o.status.success() => Ok(()),
-            Ok(o) => Err(format!(
-                "{} failed on {}:\n{}{}",
-                self.cxx.join(" "),
-                source.display(),
-                String::from_utf8_lossy(&o.stdout),
-                String::from_utf8_lossy(&o.stderr)
-            )),
-            Err(e) => Err(format!("{}{}: {}", NOT_RUN, self.cxx.join(" "), e)),
+            Ok(o) => Err(cat(&[
+                &self.cxx.join(" "),
+                " failed on ",
+                source,
+                ":\n",
+                &String::from_utf8_lossy(&o.stdout),
+                &String::from_utf8_lossy(&o.stderr),
+            ])),
+            Err(e) => Err(self.not_run(e)),
         }
     }
 
-    /// Where the unit of `files` named after `tag` is compiled from and to:
-    /// the file itself when there is one, else a unity file that includes them.
-    fn unit_paths(&self, files: &[String], tag: &str) -> Result<(PathBuf, PathBuf), String> {
-        if files.len() == 1 {
-            let object = self.out_dir.join(object_name(&files[0]));
-            return Ok((self.root.join(&files[0]), object));
+    /// Sets where `unit`, named after `tag`, is compiled from and to: the file
+    /// itself when there is one, else a unity file that includes them.
+    fn place(&self, unit: &mut Unit, tag: &str) -> Result<(), String> {
+        if unit.files.len() == 1 {
+            unit.source = cat(&[self.root, "/", &unit.files[0]]);
+            unit.object = cat(&[self.out_dir, "/", &object_name(&unit.files[0])]);
+            return Ok(());
         }
         let mut text = String::from(CXX20_GUARD);
-        for f in files {
+        for f in &unit.files {
             text.push_str("#include \"");
-            text.push_str(&self.root.join(f).display().to_string());
+            text.push_str(self.root);
+            text.push('/');
+            text.push_str(f);
             text.push_str("\"\n");
         }
-        let source = self.out_dir.join(format!("unit_{}.cpp", tag));
-        if let Err(e) = fs::write(&source, text) {
-            return Err(format!("cannot write {}: {}", source.display(), e));
+        unit.source = cat(&[self.out_dir, "/unit_", tag, ".cpp"]);
+        unit.object = cat(&[self.out_dir, "/unit_", tag, ".o"]);
+        match fs::write(unit.source.as_str(), text) {
+            Ok(()) => Ok(()),
+            Err(e) => Err(cat(&["cannot write ", &unit.source, ": ", &e.to_string()])),
         }
-        Ok((source, self.out_dir.join(format!("unit_{}.o", tag))))
     }
 
-    /// Compiles `files` as one unit named after `tag`, one process at a time.
-    fn unit(
-        &self,
-        files: &[String],
-        level: &str,
-        tag: &str,
-        built: &mut Vec<PathBuf>,
-        errors: &mut Vec<String>,
-    ) {
-        let (source, object) = match self.unit_paths(files, tag) {
-            Ok(paths) => paths,
-            Err(e) => return errors.push(e),
+    /// Starts compiling `unit`; `Err` carries the report if it could not start.
+    fn launch(&self, unit: &mut Unit, tag: &str) -> Result<(), String> {
+        self.place(unit, tag)?;
+        unit.child = Some(self.start(&unit.source, &unit.object, &unit.level)?);
+        Ok(())
+    }
+
+    /// Waits for `unit`, which `launch` started.
+    fn land(&self, unit: &mut Unit) -> Result<(), String> {
+        match unit.child.take() {
+            Some(child) => self.finish(child, &unit.source)?,
+            None => return Err(cat(&[NOT_RUN, &self.cxx.join(" ")])),
+        }
+        unit.objects.push(unit.object.clone());
+        Ok(())
+    }
+
+    /// Compiles the files of `unit` from `from` to `to` as one unit named
+    /// after `tag`, one process at a time, into `unit.objects`.
+    fn piece(&self, unit: &mut Unit, from: usize, to: usize, tag: &str, errors: &mut Vec<String>) {
+        let mut part = Unit {
+            files: unit.files[from..to].to_vec(),
+            level: unit.level.clone(),
+            source: String::new(),
+            object: String::new(),
+            child: None,
+            objects: Vec::new(),
         };
-        let done = match self.start(&source, &object, level) {
-            Ok(child) => self.finish(child, &source),
+        let done = match self.launch(&mut part, tag) {
+            Ok(()) => self.land(&mut part),
             Err(report) => Err(report),
         };
         match done {
-            Ok(()) => built.push(object),
-            Err(report) => self.failed(files, level, tag, report, built, errors),
+            Ok(()) => {}
+            Err(report) => self.failed(&mut part, tag, report, errors),
         }
+        unit.objects.append(&mut part.objects);
     }
 
-    /// After the unit of `files` failed with `report`: each file that the
-    /// compiler complained about starts a unit of its own (an internal helper
-    /// defined in two files is reported at the second); when only the first
-    /// file or a header is to blame, the files are compiled one by one.
-    fn failed(
-        &self,
-        files: &[String],
-        level: &str,
-        tag: &str,
-        report: String,
-        built: &mut Vec<PathBuf>,
-        errors: &mut Vec<String>,
-    ) {
-        if files.len() == 1 || unusable_compiler(&report) {
+    /// After `unit` failed with `report`: each file that the compiler
+    /// complained about starts a unit of its own (an internal helper defined
+    /// in two files is reported at the second); when only the first file or a
+    /// header is to blame, the files are compiled one by one.
+    fn failed(&self, unit: &mut Unit, tag: &str, report: String, errors: &mut Vec<String>) {
+        let n = unit.files.len();
+        if n == 1 || unusable_compiler(&report) {
             // Splitting the unit would only repeat the same complaint per file.
             errors.push(report);
             return;
         }
         let mut starts = vec![0];
-        for (k, f) in files.iter().enumerate().skip(1) {
-            if report.contains(&format!("{}:", self.root.join(f).display())) {
+        for k in 1..n {
+            if report.contains(cat(&[self.root, "/", &unit.files[k], ":"]).as_str()) {
                 starts.push(k);
             }
         }
         if starts.len() == 1 {
             // An error in the first file or in a header: every file on its own
             // reports where it is.
-            for k in 1..files.len() {
+            for k in 1..n {
                 starts.push(k);
             }
         }
-        starts.push(files.len());
-        for n in 0..starts.len() - 1 {
-            let piece = &files[starts[n]..starts[n + 1]];
-            self.unit(piece, level, &format!("{}_{}", tag, n), built, errors);
+        starts.push(n);
+        for p in 0..starts.len() - 1 {
+            let sub = cat(&[tag, "_", &p.to_string()]);
+            self.piece(unit, starts[p], starts[p + 1], &sub, errors);
         }
     }
 }
 
 fn main() {
-    let root = match env::var("CARGO_MANIFEST_DIR") {
-        Ok(d) => PathBuf::from(d),
-        Err(_) => panic!("CARGO_MANIFEST_DIR is not set"),
+    let root = match env_text("CARGO_MANIFEST_DIR") {
+        Some(d) => d,
+        None => fail("CARGO_MANIFEST_DIR is not set"),
     };
-    let out_dir = match env::var("OUT_DIR") {
-        Ok(d) => PathBuf::from(d),
-        Err(_) => panic!("OUT_DIR is not set"),
+    let out_dir = match env_text("OUT_DIR") {
+        Some(d) => d,
+        None => fail("OUT_DIR is not set"),
     };
     // CXX may carry a launcher or options before the flags (`ccache g++`);
     // CXXFLAGS come after ours, so that they can override the level too.
@@ -346,24 +389,26 @@ fn main() {
     }
     let jobs = env_number("NUM_JOBS").unwrap_or(1).max(1);
 
-    println!("cargo:rerun-if-env-changed=CXX");
-    println!("cargo:rerun-if-env-changed=CXXFLAGS");
+    say("cargo:rerun-if-env-changed=CXX");
+    say("cargo:rerun-if-env-changed=CXXFLAGS");
     // For measuring the trade-off of the levels without editing this file.
-    println!("cargo:rerun-if-env-changed=PM_CORE_OPT");
-    let (hot_level, cold_level) = match env::var("PM_CORE_OPT") {
-        Ok(level) => (level.clone(), level),
-        Err(_) if compiler_version(&cxx).contains("clang") => {
-            (String::from(CLANG_OPT), String::from(CLANG_OPT))
-        }
-        Err(_) => (String::from(GCC_HOT_OPT), String::from(GCC_COLD_OPT)),
-    };
+    say("cargo:rerun-if-env-changed=PM_CORE_OPT");
+    let mut hot_level = String::from(GCC_HOT_OPT);
+    let mut cold_level = String::from(GCC_COLD_OPT);
+    if let Some(level) = env_text("PM_CORE_OPT") {
+        hot_level = level.clone();
+        cold_level = level;
+    } else if compiler_version(&cxx).contains("clang") {
+        hot_level = String::from(CLANG_OPT);
+        cold_level = String::from(CLANG_OPT);
+    }
     // Every file of the core, the two lists among them.
-    watch_tree(&root.join("src"));
+    watch_tree(&cat(&[&root, "/src"]));
 
     let sources = read_list(&root, "src/sources.txt");
     let args = vec![
         String::from("-I"),
-        root.join("src").display().to_string(),
+        cat(&[&root, "/src"]),
         String::from("-fPIC"),
     ];
     let mut late_args = read_list(&root, "src/flags.txt");
@@ -377,19 +422,23 @@ fn main() {
     };
 
     // The files are compiled as a few unity units (each includes a run of the
-    // source files): every unit parses the standard headers and instantiates
-    // the shared templates again, so more units buy wall time with CPU time
-    // that a parallel build takes from the crates compiled beside this one.
-    // A unit that does not compile as one, say because two files have internal
+    // source files): every unit parses the headers and instantiates the shared
+    // templates again, so more units buy wall time with CPU time that a
+    // parallel build takes from the crates compiled beside this one. A unit
+    // that does not compile as one, say because two files have internal
     // helpers of the same name, is compiled file by file instead; a real error
     // is then reported for its own file.
-    println!("cargo:rerun-if-env-changed=PM_CORE_UNITS");
+    say("cargo:rerun-if-env-changed=PM_CORE_UNITS");
     let max_units = env_number("PM_CORE_UNITS").unwrap_or(MAX_UNITS);
     let slots = jobs.min(max_units).max(1);
     let mut hot = Vec::new();
     let mut cold = Vec::new();
     for s in sources {
-        if hot_level != cold_level && HOT_DIRS.iter().any(|d| s.starts_with(d)) {
+        let mut is_hot = false;
+        for d in HOT_DIRS.iter() {
+            is_hot |= hot_level != cold_level && s.starts_with(d);
+        }
+        if is_hot {
             hot.push(s);
         } else {
             cold.push(s);
@@ -407,59 +456,29 @@ fn main() {
     // that where both levels emit the same inline function, the linker (which
     // keeps the first copy it loads) keeps the hot one.
     let mut units: Vec<Unit> = Vec::new();
-    add_units(&mut units, &root, hot, 1, &hot_level);
-    add_units(&mut units, &root, cold, cold_parts, &cold_level);
+    add_units(&mut units, &root, &hot, 1, &hot_level);
+    add_units(&mut units, &root, &cold, cold_parts, &cold_level);
 
     // At most `slots` compilers at once, the cold units first; a unit that
     // fails is retried in pieces, one at a time.
-    let mut built: Vec<Vec<PathBuf>> = Vec::new();
-    for _ in &units {
-        built.push(Vec::new());
-    }
     let mut failures: Vec<String> = Vec::new();
     let mut next = units.len();
     while next > 0 {
         let wave_end = next;
-        let mut started = Vec::new();
-        while next > 0 && started.len() < slots {
+        while next > 0 && wave_end - next < slots {
             next -= 1;
-            let job = match compiler.unit_paths(&units[next].files, &next.to_string()) {
-                Ok((source, object)) => {
-                    match compiler.start(&source, &object, &units[next].level) {
-                        Ok(child) => Ok((source, object, child)),
-                        Err(report) => Err(report),
-                    }
-                }
-                Err(report) => Err(report),
-            };
-            started.push(job);
-        }
-        let mut i = wave_end;
-        for job in started {
-            i -= 1;
-            let done = match job {
-                Ok((source, object, child)) => match compiler.finish(child, &source) {
-                    Ok(()) => Ok(object),
-                    Err(report) => Err(report),
-                },
-                Err(report) => Err(report),
-            };
-            match done {
-                Ok(object) => built[i].push(object),
-                Err(report) => compiler.failed(
-                    &units[i].files,
-                    &units[i].level,
-                    &i.to_string(),
-                    report,
-                    &mut built[i],
-                    &mut failures,
-                ),
+            if let Err(report) = compiler.launch(&mut units[next], &next.to_string()) {
+                compiler.failed(&mut units[next], &next.to_string(), report, &mut failures);
             }
         }
-    }
-    let mut objects: Vec<PathBuf> = Vec::new();
-    for mut list in built {
-        objects.append(&mut list);
+        for i in (next..wave_end).rev() {
+            if units[i].child.is_none() {
+                continue;
+            }
+            if let Err(report) = compiler.land(&mut units[i]) {
+                compiler.failed(&mut units[i], &i.to_string(), report, &mut failures);
+            }
+        }
     }
     for report in &failures {
         if !unusable_compiler(report) {
@@ -472,44 +491,54 @@ fn main() {
             if version.is_empty() {
                 version = String::from("version unknown");
             }
-            format!("`{}` ({}) does not compile C++20", cxx.join(" "), version)
+            cat(&[
+                "`",
+                &cxx.join(" "),
+                "` (",
+                &version,
+                ") does not compile C++20",
+            ])
         };
-        panic!(
+        fail(&cat(&[
             "pelmeth-derive needs a C++20 compiler (g++ 12 or clang++ 14 are known to work; \
-             set CXX to choose one): {}",
-            found
-        );
+             set CXX to choose one): ",
+            &found,
+        ]));
     }
     if !failures.is_empty() {
         for f in &failures {
             eprintln!("{}", f);
         }
-        panic!(
-            "the C++ core did not compile with `{}` ({})",
-            cxx.join(" "),
-            compiler_version(&cxx)
-        );
+        fail(&cat(&[
+            "the C++ core did not compile with `",
+            &cxx.join(" "),
+            "` (",
+            &compiler_version(&cxx),
+            ")",
+        ]));
     }
-    let archive = out_dir.join("libpm_core.a");
-    let _ = fs::remove_file(&archive);
+    let archive = cat(&[&out_dir, "/libpm_core.a"]);
+    let _ = fs::remove_file(archive.as_str());
     let mut ar = Command::new("ar");
-    ar.arg("crs").arg(&archive);
-    for o in &objects {
-        ar.arg(o);
+    ar.arg("crs").arg(archive.as_str());
+    for u in &units {
+        for o in &u.objects {
+            ar.arg(o.as_str());
+        }
     }
     match ar.status() {
         Ok(s) if s.success() => {}
-        Ok(_) => panic!("ar failed to build {}", archive.display()),
-        Err(e) => panic!("cannot run ar: {}", e),
+        Ok(_) => fail(&cat(&["ar failed to build ", &archive])),
+        Err(e) => fail(&cat(&["cannot run ar: ", &e.to_string()])),
     }
 
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static=pm_core");
-    let target = env::var("TARGET").unwrap_or_default();
+    say(&cat(&["cargo:rustc-link-search=native=", &out_dir]));
+    say("cargo:rustc-link-lib=static=pm_core");
+    let target = env_text("TARGET").unwrap_or_default();
     let runtime = if target.contains("apple") || target.contains("freebsd") {
         "c++"
     } else {
         "stdc++"
     };
-    println!("cargo:rustc-link-lib=dylib={}", runtime);
+    say(&cat(&["cargo:rustc-link-lib=dylib=", runtime]));
 }

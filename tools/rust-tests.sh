@@ -2,9 +2,9 @@
 # The tests that go through the Rust compiler: the compile-pass crates
 # (tests/pass, run with cargo test), the lint crate (tests/lint, built and
 # checked by clippy with every default lint denied), the compile-fail cases
-# (tools/ui.py), clippy, the package's file list and a build from the packaged
-# files, and the oldest supported compiler (Debian's rustc 1.63) in debug and
-# release.
+# (tools/ui.py), clippy, the build script's error for an unusable C++
+# compiler, the package's file list and a build from the packaged files, and
+# the oldest supported compiler (Debian's rustc 1.63) in debug and release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pass=(-p pelmeth-pass -p pelmeth-pass-renamed -p pelmeth-lint)
@@ -24,6 +24,22 @@ cargo clippy -q --workspace --all-targets -- -D warnings
 
 echo "-- example"
 bash tools/example.sh >/dev/null
+
+echo "-- build script: one clear error for a missing or pre-C++20 compiler"
+# expect_build_error <what the error must say> <env assignments...>
+expect_build_error() {
+  local want=$1 out
+  shift
+  if out=$(env "$@" cargo build -q -p pelmeth-derive --target-dir target/compiler-errors 2>&1); then
+    echo "the build succeeded with $*" >&2
+    exit 1
+  fi
+  grep -qF -- "$want" <<<"$out" || { echo "with $*, the build did not say: $want" >&2; echo "$out" >&2; exit 1; }
+}
+needs="pelmeth-derive needs a C++20 compiler (g++ 12 or clang++ 14 are known to work; set CXX to choose one): "
+expect_build_error "${needs}cannot run the C++ compiler pm-no-such-compiler: " CXX=pm-no-such-compiler
+expect_build_error "${needs}\`c++\` (" CXXFLAGS=-std=c++17
+expect_build_error ") does not compile C++20" CXXFLAGS=-std=c++17
 
 echo "-- package: file list, and a build from the packaged files alone"
 list=$(cargo package --list --allow-dirty 2>/dev/null)
