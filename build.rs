@@ -152,9 +152,10 @@ struct Unit {
 
 /// Splits `files`, in list order, into `parts` units of about equal compile
 /// cost at `level`. The cost is estimated from the size: a byte of the rule
-/// sets and of the derive layer (src/traits, src/lib), dense in templates and
-/// generated-code builders, costs the compiler about half as much again as a
-/// byte of the lexer or the parser (measured with g++ 12 at -O1).
+/// sets (src/traits), dense in generated-code builders, costs the compiler
+/// about half as much again as a byte of the lexer or the parser, and a byte
+/// of the derive layer (src/lib), which instantiates the driver for every rule
+/// set, two and a half times as much (measured with g++ 12 at -Og).
 fn add_units(units: &mut Vec<Unit>, root: &str, files: &[String], parts: usize, level: &str) {
     if files.is_empty() {
         return;
@@ -167,7 +168,9 @@ fn add_units(units: &mut Vec<Unit>, root: &str, files: &[String], parts: usize, 
             Ok(m) => (m.len() as usize).max(1),
             Err(_) => 1,
         };
-        let cost = if s.starts_with("src/traits/") || s.starts_with("src/lib/") {
+        let cost = if s.starts_with("src/lib/") {
+            bytes * 5
+        } else if s.starts_with("src/traits/") {
             bytes * 3
         } else {
             bytes * 2
