@@ -25,12 +25,14 @@ use std::process::{Child, Command, Stdio};
 // at -O2 and 170k at -Og. Most of what -Og loses is in the few layers that
 // every token passes through (the value types, the token buffer, the quote
 // replay and the C ABI): with those at -O1 and the rest at -Og a derive costs
-// 155k, and the core takes 2.1 s of CPU with one job instead of -O1's 2.6 s.
-// With clang++ 14, -Os compiles the whole core in 3.4 s, faster than its -O1
-// (its inliner does less), for a derive as fast.
+// 155k, and the core takes 2.2 s of CPU with one job instead of -O1's 2.7 s.
+// With clang++ 14, -Os compiles the whole core in 3.6 s, faster than its -O1
+// (4.4 s: its inliner does less), for 149k; with the rest of the core at -Oz,
+// which inlines less still, it takes 3.0 s for 148k.
 const GCC_HOT_OPT: &str = "-O1";
 const GCC_COLD_OPT: &str = "-Og";
-const CLANG_OPT: &str = "-Os";
+const CLANG_HOT_OPT: &str = "-Os";
+const CLANG_COLD_OPT: &str = "-Oz";
 
 /// The layers compiled at the hot level: their files form a unit of their own.
 const HOT_DIRS: [&str; 4] = ["src/base/", "src/token/", "src/quote/", "src/abi/"];
@@ -402,8 +404,8 @@ fn main() {
         hot_level = level.clone();
         cold_level = level;
     } else if compiler_version(&cxx).contains("clang") {
-        hot_level = String::from(CLANG_OPT);
-        cold_level = String::from(CLANG_OPT);
+        hot_level = String::from(CLANG_HOT_OPT);
+        cold_level = String::from(CLANG_COLD_OPT);
     }
     // Every file of the core, the two lists among them.
     watch_tree(&cat(&[&root, "/src"]));
