@@ -47,6 +47,12 @@ class StrView {
     return {p_ + pos, n};
   }
   [[nodiscard]] constexpr std::size_t find(char c, std::size_t from = 0) const {
+    if (from >= n_) return npos;
+    if (!std::is_constant_evaluated()) {
+      // memchr: the lexer looks for the ends of comments and raw strings.
+      const void* hit = __builtin_memchr(p_ + from, c, n_ - from);
+      return hit == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(hit) - p_);
+    }
     for (std::size_t i = from; i < n_; ++i) {
       if (p_[i] == c) return i;
     }
