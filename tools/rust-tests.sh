@@ -3,7 +3,7 @@
 # (tests/pass, run with cargo test), the lint crate (tests/lint, built and
 # checked by clippy with every default lint denied), the compile-fail cases
 # (tools/ui.py), clippy, the build script's error for an unusable C++
-# compiler, the package's file list and a build from the packaged files, and
+# compiler and its limit of compilers at once, the package's file list and a build from the packaged files, and
 # the oldest supported compiler (Debian's rustc 1.63) in debug and release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +40,39 @@ needs="pelmeth-derive needs a C++20 compiler (g++ 12 or clang++ 14 are known to 
 expect_build_error "${needs}cannot run the C++ compiler pm-no-such-compiler: " CXX=pm-no-such-compiler
 expect_build_error "${needs}\`c++\` (" CXXFLAGS=-std=c++17
 expect_build_error ") does not compile C++20" CXXFLAGS=-std=c++17
+
+echo "-- build script: no more C++ compilers at once than cargo's jobs"
+# The wrapper logs a '+' when a compiler starts and a '-' when it ends; the
+# running count never exceeds the jobs.
+probe_dir=$(mktemp -d)
+cat >"$probe_dir/cxx" <<'SH'
+#!/bin/sh
+echo + >>"$PM_PROBE_LOG"
+c++ "$@"
+status=$?
+echo - >>"$PM_PROBE_LOG"
+exit $status
+SH
+chmod +x "$probe_dir/cxx"
+for jobs in 1 2; do
+  : >"$probe_dir/log"
+  rm -rf "target/jobs-$jobs"
+  PM_PROBE_LOG="$probe_dir/log" CXX="$probe_dir/cxx" \
+    cargo build -q -j "$jobs" -p pelmeth-derive --target-dir "target/jobs-$jobs"
+  python3 - "$probe_dir/log" "$jobs" <<'PY'
+import sys
+running = peak = starts = 0
+for line in open(sys.argv[1]):
+    running += 1 if line.strip() == "+" else -1
+    starts += line.strip() == "+"
+    peak = max(peak, running)
+if starts < 2:
+    sys.exit(f"only {starts} C++ compiler runs logged with -j {sys.argv[2]}")
+if peak > int(sys.argv[2]):
+    sys.exit(f"{peak} C++ compilers at once with -j {sys.argv[2]}")
+PY
+done
+rm -rf "$probe_dir"
 
 echo "-- package: file list, and a build from the packaged files alone"
 list=$(cargo package --list --allow-dirty 2>/dev/null)
