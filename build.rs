@@ -39,9 +39,9 @@ const HOT_DIRS: [&str; 4] = ["src/base/", "src/token/", "src/quote/", "src/abi/"
 
 // At most this many compiler processes, however many jobs cargo offers
 // (PM_CORE_UNITS overrides it, for measuring). The units share little but the
-// core's headers, which are cheap to parse, so up to five units each costs
-// about 0.05 s more CPU and buys wall time; more than five buy none.
-const MAX_UNITS: usize = 5;
+// core's headers, which are cheap to parse, so up to six units a unit more
+// costs at most 0.05 s of CPU and buys wall time; a seventh buys next to none.
+const MAX_UNITS: usize = 6;
 
 // Put first in every unit, so that a compiler without C++20 fails with one
 // recognisable line instead of a page of template errors.
