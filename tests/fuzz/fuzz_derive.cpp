@@ -152,10 +152,13 @@ bool groups_nest(tok::TokenRange r) {
 void check_output(DeriveId id, std::string_view input, const tok::TokenStream& output, bool relex) {
   if (!groups_nest(output.range())) finding(id, "a group overruns its parent", "");
   std::string printed(tok::render(output.range()));
-  // Messages about excluded states say so; user text may say it too.
-  if (printed.find("nternal error") != std::string::npos &&
-      input.find("nternal error") == std::string_view::npos) {
-    finding(id, "an internal-error message", printed);
+  // Messages about excluded states say so; user text may say it too. The
+  // whole word is looked for: output escapes the user's text, so a newline
+  // before "ternal error" prints as \nternal error.
+  for (const char* word : {"internal error", "Internal error"}) {
+    if (printed.find(word) != std::string::npos && input.find(word) == std::string_view::npos) {
+      finding(id, "an internal-error message", printed);
+    }
   }
   if (!relex) return;
   pm::lex::LexResult again = pm::lex::lex(printed, tok::kCallSite);
