@@ -31,8 +31,6 @@ class Span {
   constexpr T* begin() const { return p_; }
   constexpr T* end() const { return p_ + n_; }
   constexpr T& operator[](std::size_t i) const { return p_[i]; }
-  constexpr T& front() const { return p_[0]; }
-  constexpr T& back() const { return p_[n_ - 1]; }
 
  private:
   T* p_ = nullptr;
