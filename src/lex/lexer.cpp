@@ -63,6 +63,9 @@ bool is_unicode_space(char32_t c) {
   return c == 0x85 || c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029;
 }
 
+// The most `#` that the compiler accepts around a raw string.
+constexpr std::size_t kMaxRawHashes = 255;
+
 // The fewest `#` that let a raw string hold `s`: one more than the longest run
 // of `#` after a `"`.
 std::size_t raw_hashes(pm::StrView s) {
@@ -366,7 +369,7 @@ class Lexer {
     std::size_t hashes = 0;
     while (at(p) == '#') ++hashes, ++p;
     if (at(p) != '"') return fail("expected `\"` after the `#`s of a raw string", p);
-    if (hashes > 255) return fail("too many `#` symbols in a raw string", b);
+    if (hashes > kMaxRawHashes) return fail("too many `#` symbols in a raw string", b);
     std::size_t from = p + 1;
     for (;;) {
       std::size_t q = s_.find('"', from);
@@ -553,15 +556,27 @@ class Lexer {
     out_.ident_static("doc", sp);
     out_.punct('=', Spacing::Alone, sp);
     std::size_t hashes = raw_hashes(content);
-    // r, the hashes, ", the content, ", the hashes, in one allocation.
     pm::Str lit;
-    lit.reserve(content.size() + 3 + 2 * hashes);
-    lit.push_back('r');
-    lit.append(hashes, '#');
-    lit.push_back('"');
-    lit.append(content);
-    lit.push_back('"');
-    lit.append(hashes, '#');
+    if (hashes <= kMaxRawHashes) {
+      // r, the hashes, ", the content, ", the hashes, in one allocation.
+      lit.reserve(content.size() + 3 + 2 * hashes);
+      lit.push_back('r');
+      lit.append(hashes, '#');
+      lit.push_back('"');
+      lit.append(content);
+      lit.push_back('"');
+      lit.append(hashes, '#');
+    } else {
+      // No raw string can hold a `"` followed by that many `#`, and the
+      // literal must lex again once rendered, so it is escaped instead.
+      lit.reserve(content.size() + 2);
+      lit.push_back('"');
+      for (char c : content) {
+        if (c == '"' || c == '\\') lit.push_back('\\');
+        lit.push_back(c);
+      }
+      lit.push_back('"');
+    }
     tok::SharedText text = tok::share_text(lit);
     Token t;
     t.kind = Kind::Literal;

@@ -202,5 +202,20 @@ TEST(Lexer, RawStringOfManyHashes) {
   EXPECT_FALSE(lex("r" + std::string(256, '#') + "\"x\"" + std::string(256, '#'), 0).ok);
 }
 
+// A doc comment becomes a raw string while one can hold it, and an escaped
+// one beyond: either way the rendering lexes back to the same tokens.
+TEST(Lexer, DocCommentsOfManyHashes) {
+  std::string most = "/// \"" + std::string(254, '#') + "\n";
+  EXPECT_EQ(lexed(most), "# [doc = r" + std::string(255, '#') + "\" \"" + std::string(254, '#') +
+                             "\"" + std::string(255, '#') + "]");
+  std::string beyond = "/** \\ \"" + std::string(255, '#') + " */";
+  EXPECT_EQ(lexed(beyond), "# [doc = \" \\\\ \\\"" + std::string(255, '#') + " \"]");
+  for (const std::string& text : {most, beyond}) {
+    LexResult r = lex(text, tok::kCallSite);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(lexed(std::string(tok::render(r.tokens.range()))), lexed(text));
+  }
+}
+
 }  // namespace
 }  // namespace pm::lex
