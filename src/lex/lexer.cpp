@@ -63,6 +63,11 @@ bool is_unicode_space(char32_t c) {
   return c == 0x85 || c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029;
 }
 
+// Whether `r#name` is allowed: not for `_` and the path-segment keywords.
+bool can_be_raw(pm::StrView name) {
+  return name != "_" && name != "crate" && name != "self" && name != "super" && name != "Self";
+}
+
 // The most `#` that the compiler accepts around a raw string.
 constexpr std::size_t kMaxRawHashes = 255;
 
@@ -323,8 +328,7 @@ class Lexer {
   bool raw_ident() {
     const std::size_t b = i_;
     std::size_t e = eat_ident(b + 2 + decode(s_, b + 2).len);
-    pm::StrView name = s_.substr(b + 2, e - b - 2);
-    if (name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self") {
+    if (!can_be_raw(s_.substr(b + 2, e - b - 2))) {
       return fail("this identifier cannot be a raw identifier", b);
     }
     emit(Kind::Ident, b + 2, e, new_span(b, e), true);
@@ -451,8 +455,18 @@ class Lexer {
     }
     std::size_t e = eat_ident(b + 1 + decode(s_, b + 1).len);
     if (at(e) == '\'') return fail("character literal may only contain one codepoint", b);
+    // `'r#name` is a raw lifetime, as the compiler has read it since 1.83.
+    bool raw = e == b + 2 && s_[b + 1] == 'r' && at(e) == '#' && ident_start_at(e + 1);
+    std::size_t name = b + 1;
+    if (raw) {
+      name = e + 1;
+      e = eat_ident(name + decode(s_, name).len);
+      if (!can_be_raw(s_.substr(name, e - name))) {
+        return fail("this lifetime cannot be a raw lifetime", b);
+      }
+    }
     out_.punct('\'', Spacing::Joint, new_span(b, b + 1));
-    emit(Kind::Ident, b + 1, e, new_span(b + 1, e));
+    emit(Kind::Ident, name, e, new_span(b + 1, e), raw);
     i_ = e;
     return true;
   }

@@ -38,8 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"$x #![a] @ ~ ?", "$ x #+ ! [a] @ ~ ?"},
                     Case{"+/**/+ -// c\n-", "+ + - -"}, Case{"a+/=b", "a ++ /+ = b"},
                     Case{"&'a T", "&+ '+ a T"}, Case{"&'a' &'\\n'", "& 'a' & '\\n'"},
-                    Case{"<'static, '_>", "<+ '+ static , '+ _ >"}, Case{"'r#x", "'+ r # x"},
-                    Case{"-(x)", "- (x)"}, Case{"x.0.1 x.foo", "x . 0.1 x . foo"}));
+                    Case{"<'static, '_>", "<+ '+ static , '+ _ >"},
+                    Case{"'r#x 'r#static", "'+ r#x '+ r#static"}, Case{"-(x)", "- (x)"},
+                    Case{"x.0.1 x.foo", "x . 0.1 x . foo"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, Accepted,
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"foo\"x\"", 0}, Rejected{"foo'x'", 0}, Rejected{"a foo#bar", 2},
         Rejected{"r'x'", 0}, Rejected{"b#x", 0}, Rejected{"c'x'", 0}, Rejected{"_\"x\"", 0},
         Rejected{"r#_", 0}, Rejected{"r#crate", 0}, Rejected{"r#self", 0}, Rejected{"r#super", 0},
-        Rejected{"r#Self", 0}, Rejected{"r#1", 2},
+        Rejected{"r#Self", 0}, Rejected{"r#1", 2}, Rejected{"&'r#_", 1}, Rejected{"'r#self", 0},
         // char literals
         Rejected{"'ab'", 0}, Rejected{"''", 0}, Rejected{"'\\q'", 0}, Rejected{"'\\x80'", 0},
         Rejected{"'\\u{D800}'", 0}, Rejected{"'\\u{}'", 0}, Rejected{"'\t'", 0}, Rejected{"'1", 0},
